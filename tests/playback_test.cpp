@@ -1,0 +1,211 @@
+// Remote send and playback: which poses reach the card, in which order, and
+// how long the timer waits between them.
+#include "link/playback.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "fakes/scripted_ui.h"
+#include "fakes/temp_folder.h"
+#include "link/records.h"
+#include "model/editor.h"
+#include "platform/text_encoding.h"
+#include "ui/control_ids.h"
+#include "ui/messages.h"
+
+namespace kz::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+namespace fs = std::filesystem;
+
+// The window, noting the period each arming of the timer asks for.
+class TimedUi : public ScriptedUi {
+ public:
+  void StartTimer(int timerId, int milliseconds) override {
+    ScriptedUi::StartTimer(timerId, milliseconds);
+    periods.push_back(milliseconds);
+  }
+  std::vector<int> periods;
+};
+
+class PlaybackTest : public ::testing::Test {
+ protected:
+  // `count` poses on a card drive; servo 0 of pose i holds 100 * i.
+  void Start(int count, const std::string& extraSettings = "") {
+    fs::create_directories(folder.Path("card/ADDON"));
+    folder.Write("KZMotion.ini",
+                 "[REMOTE]\nFOLDER_DIRECTORY=" + folder.Path("card/") + "\n" + extraSettings);
+    document = std::make_unique<MotionDocument>(folder.Path("KZMotion.ini"));
+    InitEditor(*document, editor);
+    for (int i = 0; i < count; ++i) {
+      Pose pose = NewPose(*document);
+      pose.servo[0] = static_cast<std::int16_t>(100 * i);
+      pose.label = SystemText("ポーズ" + std::to_string(i + 1));
+      document->poses.push_back(pose);
+    }
+    document->currentPose = 0;
+    RebuildPoseTabs(*document, ui);
+    ShowPose(*document, ui);
+  }
+
+  // The pose whose record the last step left on the card, -1 for none.
+  int TakeSent() {
+    const std::string path = folder.Path("card/ADDON/SERVO.LOG");
+    const std::string record = folder.Read("card/ADDON/SERVO.LOG");
+    if (record == "<missing>") return -1;
+    fs::remove(path);
+    return (*RecordServos(record))[0] / 100;
+  }
+
+  // Sets box 1061 and runs the timer until playback ends; the poses sent.
+  std::vector<int> Play(int maxSteps = 50) {
+    std::vector<int> sent;
+    ui.SetChecked(ctl::kReplay, true);
+    TogglePlayback(*document, editor);
+    for (int step = 0;; ++step) {
+      if (const int pose = TakeSent(); pose >= 0) sent.push_back(pose);
+      if (!ui.timers.contains(0) || step == maxSteps) break;
+      Tick();
+    }
+    return sent;
+  }
+
+  // The window's timer handler.
+  void Tick() {
+    ui.StopTimer(0);
+    PlaybackStep(*document, editor);
+  }
+
+  void ExpectStopped() {
+    EXPECT_FALSE(document->playing);
+    EXPECT_FALSE(ui.IsChecked(ctl::kReplay));
+    EXPECT_FALSE(ui.timers.contains(0));
+  }
+
+  TempFolder folder;
+  TimedUi ui;
+  EditorUi editor = ui.ui();
+  std::unique_ptr<MotionDocument> document;
+};
+
+TEST_F(PlaybackTest, PassesLoopsAndBackAndForth) {
+  const struct {
+    int poses;
+    bool backAndForth;
+    int loops;
+    std::vector<int> sent;
+  } cases[] = {
+      {3, true, 2, {0, 1, 2, 1, 0, 0, 1, 2, 1, 0}},  // pose 0 twice at the seam
+      {3, false, 2, {0, 1, 2, 0, 1, 2}},
+      {3, true, 0, {0, 1, 2, 1, 0}},  // a count of 0 is one pass
+      {2, true, 1, {0, 1, 0}},
+      {1, true, 3, {0, 0, 0}},  // one pose is sent once per pass
+  };
+  for (const auto& c : cases) {
+    Start(c.poses);
+    ui.SetChecked(ctl::kBackAndForth, c.backAndForth);
+    ui.WriteNumber(ctl::kLoopCount, c.loops);
+    EXPECT_THAT(Play(), ElementsAreArray(c.sent))
+        << c.poses << " poses, back and forth " << c.backAndForth << ", loops " << c.loops;
+    ExpectStopped();
+    EXPECT_THAT(ui.shown, IsEmpty());
+  }
+}
+
+TEST_F(PlaybackTest, EachWaitIsTheSentPosesTravelAndHoldTime) {
+  for (const bool slow : {false, true}) {
+    Start(3, slow ? "SLOW_CHECK=1\nSLOW_RATIO=2\n" : "");
+    const int times[][2] = {{60, 30}, {30, 0}, {1, 0}};  // travel, hold
+    for (int i = 0; i < 3; ++i) {
+      document->poses[static_cast<std::size_t>(i)].travelTime = times[i][0];
+      document->poses[static_cast<std::size_t>(i)].holdTime = times[i][1];
+    }
+    ShowPose(*document, ui);
+    ui.SetChecked(ctl::kBackAndForth, true);
+    ui.periods.clear();
+    EXPECT_THAT(Play(), ElementsAre(0, 1, 2, 1, 0));
+    // The slow ratio stretches the travel time only; 1/60 s is 16 ms, cut.
+    const std::vector<int> expected =
+        slow ? std::vector<int>{2500, 1000, 33, 1000} : std::vector<int>{1500, 500, 16, 500};
+    EXPECT_EQ(ui.periods, expected) << "slow " << slow;
+  }
+}
+
+TEST_F(PlaybackTest, ClearingTheBoxStopsThePendingTick) {
+  Start(3);
+  ui.SetChecked(ctl::kReplay, true);
+  TogglePlayback(*document, editor);
+  ASSERT_EQ(TakeSent(), 0);
+  ASSERT_TRUE(ui.timers.contains(0));
+
+  ui.SetChecked(ctl::kReplay, false);
+  TogglePlayback(*document, editor);
+  Tick();  // a tick already on its way
+  EXPECT_EQ(TakeSent(), -1);
+  ExpectStopped();
+
+  // No poses: setting the box starts nothing.
+  Start(0);
+  ui.SetChecked(ctl::kReplay, true);
+  TogglePlayback(*document, editor);
+  EXPECT_FALSE(document->playing);
+  EXPECT_EQ(TakeSent(), -1);
+}
+
+TEST_F(PlaybackTest, AFailedSendStopsPlayback) {
+  Start(3);
+  ui.SetChecked(ctl::kReplay, true);
+  TogglePlayback(*document, editor);
+  ASSERT_EQ(TakeSent(), 0);
+  document->cardFolder.clear();  // the card is gone
+  Tick();
+  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgRemoteFileWriteFailed));
+  ExpectStopped();
+}
+
+TEST_F(PlaybackTest, PosesDeletedWhilePlayingEndThePass) {
+  Start(3);
+  ui.WriteNumber(ctl::kLoopCount, 2);
+  ui.SetChecked(ctl::kReplay, true);
+  TogglePlayback(*document, editor);
+  Tick();
+  std::vector<int> sent;
+  sent.push_back(TakeSent());  // pose 1; pose 2 is next
+  document->poses.resize(1);
+  while (ui.timers.contains(0)) {
+    Tick();
+    if (const int pose = TakeSent(); pose >= 0) sent.push_back(pose);
+  }
+  EXPECT_THAT(sent, ElementsAre(1, 0)) << "the second pass starts at once";
+  ExpectStopped();
+
+  // Every pose deleted: playback ends without a send.
+  Start(2);
+  ui.SetChecked(ctl::kReplay, true);
+  TogglePlayback(*document, editor);
+  ASSERT_EQ(TakeSent(), 0);
+  document->poses.clear();
+  Tick();
+  EXPECT_EQ(TakeSent(), -1);
+  ExpectStopped();
+}
+
+TEST_F(PlaybackTest, RemoteSendStoresTheEditorFirst) {
+  Start(2, "[POSE]\nSPEED_CHECK=1\n");
+  ui.SetText(ctl::ServoField(0), "123");
+  RemoteSendCurrentPose(*document, editor);
+  EXPECT_EQ(TakeSent(), 1) << "123 / 100: the edited value was sent";
+  EXPECT_EQ(document->poses[0].servo[0], 123);
+
+  ui.WriteNumber(ctl::kTravelTime, 10);  // refused by the speed check
+  RemoteSendCurrentPose(*document, editor);
+  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgTravelTimeTooShort));
+  EXPECT_EQ(TakeSent(), -1);
+}
+
+}  // namespace
+}  // namespace kz::testing
