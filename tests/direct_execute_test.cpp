@@ -13,7 +13,6 @@
 #include "model/settings.h"
 #include "model/standard_values.h"
 #include "platform/file_io.h"
-#include "platform/mount_point.h"
 #include "ui/control_ids.h"
 #include "ui/messages.h"
 
@@ -303,18 +302,6 @@ TEST_F(DirectExecuteTest, AGivenProgramOrMotionNeedsNoWindow) {
   ASSERT_TRUE(program);
   EXPECT_EQ(folder.Read("root/STARTUP.BIN").substr(kDirectExecBase), *program);
   EXPECT_THAT(ui.shown, IsEmpty());
-}
-
-TEST(FileSystemRootTest, FindsTheRootOfTheFileSystemHoldingAPath) {
-  TempFolder folder;
-  const std::string root = FileSystemRootOf(folder.path());
-  ASSERT_FALSE(root.empty());
-  EXPECT_EQ(root.back(), '/');
-  const std::string canonical = fs::canonical(folder.path()).string() + "/";
-  EXPECT_TRUE(canonical.starts_with(root)) << root << " above " << canonical;
-  EXPECT_EQ(FileSystemRootOf("/"), "/");
-  EXPECT_EQ(FileSystemRootOf(folder.Path("missing")), "");
-  EXPECT_EQ(FileSystemRootOf(""), "");
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "platform/file_io.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "fakes/bounded_run.h"
@@ -167,6 +170,43 @@ TEST(FileIo, AFailedAtomicWriteKeepsThePreviousFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1)
       << "the temporary file is removed";
   EXPECT_FALSE(WriteFileAtomically(folder.Path("no-such-folder/file"), "new"));
+}
+
+TEST(FileIo, WriteAllGoesOnAtTheFilesPositionAndWriteFullyAtLeavesIt) {
+  TempFolder folder;
+  const std::string path = folder.Path("out");
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  EXPECT_TRUE(WriteAll(fd, "head "));
+  EXPECT_TRUE(WriteFullyAt(fd, 0, "HE"));
+  EXPECT_TRUE(WriteAll(fd, "tail"));
+  EXPECT_TRUE(WriteAll(fd, ""));
+  ::close(fd);
+  EXPECT_EQ(folder.Read("out"), "HEad tail");
+
+  fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  EXPECT_FALSE(WriteAll(fd, "x"));
+  EXPECT_FALSE(WriteFullyAt(fd, 0, "x"));
+  ::close(fd);
+  EXPECT_EQ(folder.Read("out"), "HEad tail");
+}
+
+TEST(FileIo, AWriteCutShortThenRefusedFails) {
+  // Past the file size limit the first write is cut short, the next refused.
+  TempFolder folder;
+  const std::string path = folder.Path("out");
+  const auto written = RunInChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{10, 10};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const bool all = WriteAll(fd, std::string(25, 'a'));
+    const bool at = WriteFullyAt(fd, 5, std::string(25, 'b'));
+    return fd >= 0 && !all && !at;
+  });
+  EXPECT_EQ(written, true);
+  EXPECT_EQ(folder.Read("out"), "aaaaabbbbb");
 }
 
 TEST(FileIo, ExistenceTests) {

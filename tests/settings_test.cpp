@@ -79,6 +79,26 @@ TEST_F(SettingsTest, WritesBuildTheFileOneKeyAtATime) {
   EXPECT_EQ(settings.ReadInt("Edit", "Offset", 5), 0);
 }
 
+TEST_F(SettingsTest, AKeyTableEntryReadsAndWritesItsOwnSectionKeyDefaultAndCapacity) {
+  constexpr IntSetting kSpeed{"Edit", "Speed", 42};
+  constexpr BoolSetting kGrid{"View", "Grid", true};
+  constexpr TextSetting kName{"Edit", "Name", "none", 4};
+  Settings settings(file_);
+  EXPECT_EQ(settings.ReadInt(kSpeed), 42);
+  EXPECT_TRUE(settings.ReadBool(kGrid));
+  EXPECT_EQ(settings.ReadText(kName), "non") << "cut to the capacity";
+  EXPECT_EQ(settings.ReadText(kName, "computed"), "com");
+
+  ASSERT_TRUE(settings.WriteInt(kSpeed, 7));
+  ASSERT_TRUE(settings.WriteBool(kGrid, false));
+  ASSERT_TRUE(settings.WriteText(kName, "walking"));
+  EXPECT_EQ(temp_.Read("KZMotion.ini"), "[Edit]\nSpeed=7\nName=walking\n\n[View]\nGrid=0\n");
+  EXPECT_EQ(settings.ReadInt(kSpeed), 7);
+  EXPECT_FALSE(settings.ReadBool(kGrid));
+  EXPECT_EQ(settings.ReadText(kName), "wal");
+  EXPECT_EQ(settings.ReadText(kName, "computed"), "wal") << "the default only when missing";
+}
+
 TEST_F(SettingsTest, WritesKeepEveryOtherByteOfTheFile) {
   Settings settings = With(
       "; KZMotion settings\r\n"

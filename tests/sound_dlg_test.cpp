@@ -132,7 +132,7 @@ class BrowseSoundTest : public SoundDlgTest {
   std::string Card() const { return folder.Path("card/"); }
   std::string Browse(std::deque<Step> steps) {
     CSoundDlg dialog(*document, ui, ui);
-    dialog.cardRootOf = [this](const std::string& path) {
+    dialog.cardRootOf = [this](std::string_view path) {
       return path.starts_with(Card()) ? Card() : std::string("/");
     };
     ui.modalSteps = std::move(steps);
@@ -177,16 +177,6 @@ TEST_F(SoundDlgTest, CancelAfterABrowseKeepsTheValuesButMarksTheMotionModified) 
   EXPECT_EQ(ui.modalControls.Text(sound::kSound), "voice\\Y200.wav");
   EXPECT_EQ(Six(*document), before);
   EXPECT_TRUE(document->modified);
-}
-
-TEST(MountPoint, IsTheTopOfTheFileSystemHoldingThePath) {
-  EXPECT_EQ(MountPointOf("/"), "/");
-  EXPECT_EQ(MountPointOf("/proc/self/status"), "/proc/");
-  EXPECT_EQ(MountPointOf("/proc/no/such/file.wav"), "/proc/") << "missing parts are skipped";
-  TempFolder folder;
-  const std::string root = MountPointOf(folder.Path("x.wav"));
-  EXPECT_TRUE(folder.Path("x.wav").starts_with(root)) << root;
-  EXPECT_EQ(root.back(), '/');
 }
 
 }  // namespace

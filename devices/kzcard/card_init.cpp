@@ -6,6 +6,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/file_io.h"
+
 namespace kz::card {
 namespace {
 
@@ -25,7 +27,7 @@ bool WriteNew(const std::filesystem::path& path, std::string_view text, std::str
     error = "cannot create " + path.string() + ": " + std::generic_category().message(errno);
     return false;
   }
-  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  const bool written = WriteAll(fd, text);
   if (::close(fd) != 0 || !written) {
     error = "cannot write " + path.string();
     return false;

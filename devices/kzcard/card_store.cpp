@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kzcard/card_files.h"
+#include "platform/file_io.h"
 
 namespace kz::card {
 namespace {
@@ -91,14 +92,7 @@ CardFileWriter::~CardFileWriter() {
 }
 
 bool CardFileWriter::Write(std::string_view bytes) {
-  while (!failed_ && !bytes.empty()) {
-    const ssize_t written = ::write(file_.get(), bytes.data(), bytes.size());
-    if (written <= 0) {
-      failed_ = true;
-      break;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
+  if (!failed_ && !WriteAll(file_.get(), bytes)) failed_ = true;
   return !failed_;
 }
 

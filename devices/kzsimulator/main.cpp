@@ -21,6 +21,7 @@
 #include "platform/card_io.h"
 #include "platform/file_io.h"
 #include "platform/simulator_channel.h"
+#include "platform/temporary_folder.h"
 
 namespace {
 

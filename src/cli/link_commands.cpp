@@ -1,9 +1,9 @@
 #include "cli/link_commands.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -19,6 +19,7 @@
 #include "link/send_to_robot.h"
 #include "platform/file_io.h"
 #include "platform/http_client.h"
+#include "platform/interrupt.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
 #include "ui/messages.h"
@@ -116,11 +117,11 @@ bool OpenWithPose(CliSession& session, const std::string& path, const char* comm
   return false;
 }
 
-volatile std::sig_atomic_t stopRequested = 0;
+std::atomic<bool> stopRequested = false;
 
 // Also ends a request to the card under way: a silent card would otherwise
 // keep Ctrl+C waiting for its time limits.
-extern "C" void RequestStop(int) {
+void RequestStop() {
   stopRequested = 1;
   AbortHttpRequests();
 }
@@ -203,11 +204,7 @@ int RunPlay(const std::string& settingsPath, const GlobalOptions& options,
   MotionDocument& document = session.document;
   stopRequested = 0;
   ResumeHttpRequests();
-  struct sigaction action {};
-  action.sa_handler = RequestStop;
-  action.sa_flags = SA_RESTART;  // a card write under way completes
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
+  CatchInterrupt(RequestStop);  // a card write under way completes
 
   StoppablePrompts prompts(session.prompts);
   BeginPlayback(document);

@@ -93,7 +93,7 @@ std::uint32_t FindDispatchEntry(MotionDocument& document, EditorUi& ui, const st
   if (!number) {
     CNinshikiDlg dialog(document, ui.prompts);
     dialog.recognitionNumber =
-        settings.ReadInt("PROGRAM", "BINARY_DISPATCH", kDefaultDispatchNumber);
+        settings.ReadInt(setting::kBinaryDispatch);
     if (ui.dialogs.RunModal(dialog) != kIdOk) return 0;
     number = dialog.recognitionNumber;
   }
@@ -102,7 +102,7 @@ std::uint32_t FindDispatchEntry(MotionDocument& document, EditorUi& ui, const st
     ui.prompts.ShowMessage(kMsgNoDispatchEntry, BoxKind::kError);
     return 0;
   }
-  settings.WriteInt("PROGRAM", "BINARY_DISPATCH", *number);
+  settings.WriteInt(setting::kBinaryDispatch, *number);
   return entry;
 }
 
@@ -125,7 +125,7 @@ bool WriteBinaryProgram(MotionDocument& document, EditorUi& ui, const std::strin
   if (entry == 0) return false;
   if (!WriteIntoImage(document, ui, path, kDispatchMode, entry)) return false;
   Settings settings = document.settings();
-  settings.WriteText("POSE", "PATH", path);
+  settings.WriteText(setting::kProgramPath, path);
   ui.prompts.ShowMessage(kMsgBinaryWritten, BoxKind::kOk);
   document.modified = false;
   return true;

@@ -1,7 +1,5 @@
 #include "commands/direct_execute_commands.h"
 
-#include <cstdlib>
-
 #include "commands/binary_program_commands.h"
 #include "commands/program_path.h"
 #include "link/direct_execute.h"
@@ -13,22 +11,17 @@
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/private_folder.h"
+#include "platform/temporary_folder.h"
 #include "platform/text_encoding.h"
 #include "ui/messages.h"
 
 namespace kz {
 namespace {
 
-constexpr std::size_t kSetupPathCapacity = 256;
-
-std::string TemporaryFolder(const DirectExecuteEnvironment& environment) {
+// System text, as every path handed on; a $TMPDIR that has none is not used.
+std::string TemporaryFolderOf(const DirectExecuteEnvironment& environment) {
   if (!environment.temporaryFolder.empty()) return environment.temporaryFolder;
-  const char* fromEnvironment = std::getenv("TMPDIR");
-  std::string folder = "/tmp";
-  if (fromEnvironment != nullptr && *fromEnvironment != '\0') {
-    if (const auto text = Utf8ToCp932(fromEnvironment)) folder = *text;
-  }
-  return JoinPath(folder, "");
+  return Utf8ToCp932(TemporaryFolder()).value_or("/tmp/");
 }
 
 // The program's initial name in the dialog: the last one with its
@@ -43,8 +36,8 @@ std::string InitialProgramName(const std::string& last) {
 // the user named one: given for this run (--setup) or chosen in the editor
 // before. That one is read as over USB, with the same checks and messages.
 bool LoadStandardValuesOverWifi(MotionDocument& document, EditorUi& ui) {
-  const bool named = document.setupOverride || FileExists(document.settings().ReadText(
-                                                   "SETUP", "PATH", "", kSetupPathCapacity));
+  const bool named =
+      document.setupOverride || FileExists(document.settings().ReadText(setting::kSetupPath));
   if (!named) return LoadStandardValues(document, ui);
   document.useFlashAir = false;
   const bool loaded = LoadStandardValues(document, ui);
@@ -63,7 +56,7 @@ bool CardReachable(MotionDocument& document, EditorUi& ui) {
 // Places the program text file at `programPath` for the robot and tells it
 // to run it; the card is reachable.
 bool RunProgramFile(MotionDocument& document, EditorUi& ui, const std::string& programPath) {
-  document.settings().WriteText("POSE", "PATH", programPath);
+  document.settings().WriteText(setting::kProgramPath, programPath);
   const bool placed =
       document.useFlashAir
           ? UploadLocalFile(document, ui.prompts, programPath, kDirectProgramName)
@@ -111,7 +104,7 @@ bool DirectExecuteMotion(MotionDocument& document, EditorUi& ui,
   if (document.useFlashAir) {
     // A folder of this run's own: at a fixed name in the shared temporary
     // folder someone else could have laid a link to one of the user's files.
-    const PrivateFolder folder(TemporaryFolder(environment));
+    const PrivateFolder folder(TemporaryFolderOf(environment));
     // Without the folder the writer fails on the empty path with its 130.
     const std::string path = folder.IsMade() ? folder.path() + kDirectBinaryName : std::string();
     if (!WriteBinaryProgram(document, ui, path, 0)) return false;

@@ -13,7 +13,7 @@ struct DirectExecuteEnvironment {
   // With its final separator; empty takes $TMPDIR, else /tmp/. TEMP.BIN
   // goes into a private folder made inside it for the run.
   std::string temporaryFolder;
-  MountPointFinder mountPointOf = FileSystemRootOf;
+  MountPointFinder mountPointOf = [](std::string_view path) { return FileSystemRootOf(path); };
 };
 
 // The handler of the "直接実行" button: places a program for the robot and,

@@ -50,7 +50,7 @@ bool OpenEditData(MotionDocument& document, EditorUi& ui) {
   FileDialogRequest request;
   request.open = true;
   request.defaultExtension = "KZI";
-  request.initialName = document.settings().ReadText("DATA", "PATH", "", kPathCapacity);
+  request.initialName = document.settings().ReadText(setting::kEditDataPath);
   request.filter = SystemText("モーションデータ|*.KZI|プログラム(KM4)|*.KM4||");
   const auto answer = ui.dialogs.AskFile(request);
   if (!answer) return true;
@@ -93,7 +93,7 @@ SaveResult SaveEditDataTo(MotionDocument& document, Prompts& prompts, const std:
     prompts.ShowMessage(kMsgEditDataWriteFailed);
     return SaveResult::kFailed;
   }
-  document.settings().WriteText("DATA", "PATH", path);
+  document.settings().WriteText(setting::kEditDataPath, path);
   document.modified = false;
   return SaveResult::kSaved;
 }

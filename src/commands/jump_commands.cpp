@@ -67,7 +67,7 @@ void AdjustJumpAddresses(MotionDocument& document, EditorUi& ui) {
   const auto answer = ui.dialogs.AskFile(request);
   if (!answer) return;
   document.jumpsToBlockNames = answer->optionChecked ? 1 : 0;
-  settings.WriteText("POSE", "PATH", answer->path);
+  settings.WriteText(setting::kProgramPath, answer->path);
   if (!IsProgramTextPath(answer->path))
     ConvertBlockNamesToJumps(answer->path, ui.prompts);
   else if (document.jumpsToBlockNames)

@@ -25,7 +25,7 @@ bool LoadMotionFile(MotionDocument& document, EditorUi& ui, const std::string& p
                                             : ReadEditData(document, ui, path);
   if (!read) return false;
   document.editDataPath = path;
-  document.settings().WriteText("DATA", "PATH", path);
+  document.settings().WriteText(setting::kEditDataPath, path);
   if (document.poseCount() == 0) {
     // A program may hold no pose: then there is nothing to show or edit,
     // and an empty editor has no back-and-forth.

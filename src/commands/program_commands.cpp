@@ -87,8 +87,8 @@ bool WriteMotionProgramTo(MotionDocument& document, EditorUi& ui, const std::str
   ProgramOptions options;
   options.standardValues = *document.standardValues;
   options.perPosture = perPosture;
-  options.synchroRegister = settings.ReadInt("POSE", "SYNCHRO_REGISTOR", 0x0ef0);
-  options.waitSynchroTime = settings.ReadInt("POSE", "WAIT_SYNCHRO_TIME", 15);
+  options.synchroRegister = settings.ReadInt(setting::kSynchroRegister);
+  options.waitSynchroTime = settings.ReadInt(setting::kWaitSynchroTime);
   // The whole program is built before the file is touched, so an abandoned
   // program leaves no partial file and the previous file stays as it was.
   const auto text = BuildProgramText(document.motion, options);
@@ -100,7 +100,7 @@ bool WriteMotionProgramTo(MotionDocument& document, EditorUi& ui, const std::str
     ui.prompts.ShowMessage(kMsgProgramWriteFailed, BoxKind::kOk);
     return false;
   }
-  document.settings().WriteText("POSE", "PATH", path);
+  document.settings().WriteText(setting::kProgramPath, path);
   ui.prompts.ShowMessage(kMsgProgramWritten, BoxKind::kInformation);
   return true;
 }

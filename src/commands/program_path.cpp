@@ -22,7 +22,7 @@ std::string HomeFolder() {
 
 std::string LastProgramPath(const MotionDocument& document) {
   const std::string builtIn = SystemText("\\6\\545えへ９.KM4");
-  std::string last = document.settings().ReadText("POSE", "PATH", builtIn, kProgramPathCapacity);
+  std::string last = document.settings().ReadText(setting::kProgramPath, builtIn);
   if (last != builtIn) return last;
   const std::string& motion = document.editDataPath;
   if (motion.empty()) return HomeFolder();

@@ -41,7 +41,7 @@ std::optional<ServoLogSeries> ChooseFirstLog(const MotionDocument& document, Edi
   FileDialogRequest request;
   request.open = true;
   request.defaultExtension = "LOG";
-  request.initialName = document.settings().ReadText("LOG", "PATH", firstName, kPathCapacity);
+  request.initialName = document.settings().ReadText(setting::kLogPath, firstName);
   request.filter = SystemText("サーボログ|") + firstName + "||";
   if (document.poseCount() > 0)
     request.optionText = SystemText("読込んだポーズデータを現在にポーズに追加する");
@@ -137,7 +137,7 @@ bool ImportServoLogSeries(MotionDocument& document, EditorUi& ui, const ServoLog
   if (document.poseCount() > 0) {
     ShowPose(document, ui.controls);
     // Over Wi-Fi there is no local log to remember for the next dialog.
-    if (!document.useFlashAir) document.settings().WriteText("LOG", "PATH", document.logPath);
+    if (!document.useFlashAir) document.settings().WriteText(setting::kLogPath, document.logPath);
     EnableEditing(document, ui.controls, true);
   } else {
     ClearEditor(document, ui.controls);

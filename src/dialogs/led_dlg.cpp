@@ -13,7 +13,6 @@
 namespace kz {
 namespace {
 
-constexpr int kDefaultPatternCount = 64;
 // A pattern number has eight bits of the eye value: more entries could not be
 // stored or written.
 constexpr int kMostPatterns = 256;
@@ -30,8 +29,7 @@ std::uint32_t PatternEye(int pattern) {
 
 void CLedDlg::OnInit(Controls& controls) {
   patternCount_ =
-      std::clamp(document->settings().ReadInt("POSE", "PATTERN_COUNT", kDefaultPatternCount), 0,
-                 kMostPatterns);
+      std::clamp(document->settings().ReadInt(setting::kPatternCount), 0, kMostPatterns);
   controls.ClearList(led::kPatterns);
   for (int k = 0; k < patternCount_; ++k)
     controls.AddListItem(led::kPatterns, SystemText("パターン") + std::to_string(k));

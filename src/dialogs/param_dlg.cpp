@@ -57,24 +57,24 @@ bool CParamDlg::Store(Controls& controls) {
   }
   Settings settings = doc.settings();
   doc.kazoModel = controls.IsChecked(param::kModel2) ? 2 : 1;
-  settings.WriteInt("GENERAL", "KAZO_MODEL", doc.kazoModel);
+  settings.WriteInt(setting::kKazoModel, doc.kazoModel);
   doc.speedCheck = controls.IsChecked(param::kSpeedCheck);
-  settings.WriteBool("POSE", "SPEED_CHECK", doc.speedCheck);
+  settings.WriteBool(setting::kSpeedCheck, doc.speedCheck);
   doc.powerCheck = controls.IsChecked(param::kPowerCheck);
-  settings.WriteBool("REMOTE", "POWER_CHECK", doc.powerCheck);
+  settings.WriteBool(setting::kPowerCheck, doc.powerCheck);
   doc.slowCheck = controls.IsChecked(param::kSlowCheck);
-  settings.WriteBool("REMOTE", "SLOW_CHECK", doc.slowCheck);
+  settings.WriteBool(setting::kSlowCheck, doc.slowCheck);
   doc.slowRatio = controls.ReadNumber(param::kSlowRatio);
-  settings.WriteInt("REMOTE", "SLOW_RATIO", doc.slowRatio);
+  settings.WriteInt(setting::kSlowRatio, doc.slowRatio);
   // Read even while disabled: a model-1 user keeps the torque typed before.
   doc.programTorque = controls.ReadNumber(param::kProgramTorque);
-  settings.WriteInt("POSE", "PROGRAM_TORQUE", doc.programTorque);
+  settings.WriteInt(setting::kProgramTorque, doc.programTorque);
   doc.flashAirHost = host;
-  settings.WriteText("REMOTE", "FLASH_AIR_HOST", doc.flashAirHost);
+  settings.WriteText(setting::kFlashAirHost, doc.flashAirHost);
   // The card is asked only now, with the model and the host just chosen.
   doc.useFlashAir =
       controls.IsChecked(param::kFlashAir) && CheckFlashAirCard(doc, mainWindow_.prompts);
-  settings.WriteBool("REMOTE", "FLASH_AIR", doc.useFlashAir);
+  settings.WriteBool(setting::kFlashAir, doc.useFlashAir);
   return true;
 }
 

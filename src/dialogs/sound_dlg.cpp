@@ -1,12 +1,8 @@
 #include "dialogs/sound_dlg.h"
 
-#include <sys/stat.h>
-
-#include <filesystem>
 #include <string_view>
 
 #include "formats/program_names.h"
-#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
 #include "ui/messages.h"
@@ -51,7 +47,8 @@ CSoundDlg::CSoundDlg(MotionDocument& document, Dialogs& dialogs, Prompts& prompt
       startTorqueOn(document.motion.startTorqueOn),
       endTorqueOff(document.motion.endTorqueOff),
       document(&document),
-      cardRootOf(MountPointOf),
+      cardRootOf(
+          [](std::string_view path) { return FileSystemRootOf(path, RootLookup::kAsWritten); }),
       dialogs_(dialogs),
       prompts_(prompts) {}
 
@@ -146,30 +143,6 @@ void CSoundDlg::BrowseSound(Controls& controls) {
   }
   controls.SetText(sound::kSound, RobotPath(fromRoot));
   document->modified = true;
-}
-
-std::string MountPointOf(const std::string& path) {
-  namespace fs = std::filesystem;
-  const auto native = NativePath(path);
-  if (!native) return std::string();
-  std::error_code error;
-  fs::path at = fs::absolute(*native, error).lexically_normal();
-  if (error) return std::string();
-  // Start at the nearest existing folder: the file itself need not exist.
-  struct stat info {};
-  while (::stat(at.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    if (at.parent_path() == at) return std::string();
-    at = at.parent_path();
-  }
-  // Climb while the folder above lies on the same device.
-  for (fs::path parent = at.parent_path(); parent != at; parent = at.parent_path()) {
-    struct stat above {};
-    if (::stat(parent.c_str(), &above) != 0 || above.st_dev != info.st_dev) break;
-    at = parent;
-  }
-  std::string root = at.string();
-  if (root.empty() || root.back() != kPathSeparator) root += kPathSeparator;
-  return Utf8ToCp932(root).value_or(std::string());
 }
 
 bool EditStartEndProcessing(MotionDocument& document, EditorUi& ui) {

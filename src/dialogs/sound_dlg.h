@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "model/motion_document.h"
+#include "platform/mount_point.h"
 #include "ui/dialogs.h"
 #include "ui/editor_ui.h"
 #include "ui/prompts.h"
@@ -50,7 +50,7 @@ class CSoundDlg : public DialogLogic {
 
   // The root of the file system holding `path` (system text), ending in a
   // separator; the robot's paths start there. Replaceable for tests.
-  std::function<std::string(const std::string& path)> cardRootOf;
+  MountPointFinder cardRootOf;
 
  private:
   void StoreShown(const Controls& controls);
@@ -62,11 +62,6 @@ class CSoundDlg : public DialogLogic {
   Dialogs& dialogs_;
   Prompts& prompts_;
 };
-
-// The root of the mounted file system holding `path` (system text), with its
-// final separator: the Linux counterpart of a drive's root. Empty when the
-// path cannot be resolved.
-std::string MountPointOf(const std::string& path);
 
 // The main window's "前後処理" button: shows the dialog and, on OK, takes the
 // six values into the document. Returns whether OK was pressed.

@@ -55,7 +55,7 @@ std::optional<std::string> TakeCapture(MotionDocument& document, Prompts& prompt
   if (document.simulatorFound) {
     NotifySimulator(document, kSimCaptureRequest);
     // The simulator answers only by writing the file; give it the agreed time.
-    SleepMilliseconds(document.settings().ReadInt("REMOTE", "WAIT_CAPTURE", 500));
+    SleepMilliseconds(document.settings().ReadInt(setting::kWaitCapture));
   }
   auto record = ReadCaptureRecord(document, prompts);
   if (!record) return std::nullopt;

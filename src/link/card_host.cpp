@@ -1,9 +1,9 @@
 #include "link/card_host.h"
 
-#include <arpa/inet.h>
-
 #include <algorithm>
 #include <string>
+
+#include "platform/ip_address.h"
 
 namespace kz {
 namespace {
@@ -43,14 +43,12 @@ bool IsHostName(std::string_view name) {
   }
   if (!allNumeric) return true;
   // Digits and dots only: an IPv4 address, which must then be a valid one.
-  in_addr address{};
-  return inet_pton(AF_INET, std::string(name).c_str(), &address) == 1;
+  return IsIpv4Address(name);
 }
 
 bool IsBracketedIpv6(std::string_view text) {
   if (text.size() < 3 || text.front() != '[' || text.back() != ']') return false;
-  in6_addr address{};
-  return inet_pton(AF_INET6, std::string(text.substr(1, text.size() - 2)).c_str(), &address) == 1;
+  return IsIpv6Address(text.substr(1, text.size() - 2));
 }
 
 }  // namespace

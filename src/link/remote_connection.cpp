@@ -45,7 +45,7 @@ std::string CardFolderOf(const std::string& remoteFile) {
 }
 
 void RememberCardFolder(const MotionDocument& document) {
-  document.settings().WriteText("REMOTE", "FOLDER_DIRECTORY", document.cardFolder);
+  document.settings().WriteText(setting::kCardFolder, document.cardFolder);
 }
 
 // The size the listing gives the main program: the decimal number one
@@ -117,7 +117,7 @@ void TakeRemoteFile(MotionDocument& document, const std::string& remoteFile) {
 void RecallCardFolder(MotionDocument& document) {
   if (document.cardFolder.empty())
     document.cardFolder =
-        document.settings().ReadText("REMOTE", "FOLDER_DIRECTORY", "", kPathCapacity);
+        document.settings().ReadText(setting::kCardFolder);
 }
 
 bool CheckCardFolder(const MotionDocument& document, Prompts& prompts) {
@@ -149,7 +149,7 @@ bool CheckFlashAirCard(MotionDocument& document, Prompts& prompts) {
   if (listing.size() > kListingCapacity) listing.resize(kListingCapacity);
   const int size = MainProgramSize(listing);
   const int stockSize =
-      document.settings().ReadInt("REMOTE", "MAIN_PROGRAM_SIZE", kStockMainProgramSize);
+      document.settings().ReadInt(setting::kMainProgramSize);
   if (document.kazoModel == 1 && (size == 0 || size == stockSize)) {
     prompts.ShowMessage(kMsgOriginalMainProgram, BoxKind::kExclamation);
     return false;
@@ -161,7 +161,7 @@ bool CheckFlashAirCard(MotionDocument& document, Prompts& prompts) {
     return false;
   }
   document.useFlashAir = true;
-  document.settings().WriteText("REMOTE", "FLASH_AIR", "1");
+  document.settings().WriteBool(setting::kFlashAir, true);
   return true;
 }
 

@@ -65,7 +65,7 @@ bool SendToRobot(MotionDocument& document, Prompts& prompts, int index,
   }
   prompts.ShowMessage(kMsgRemoteFileWriteFailed);
   document.cardFolder.clear();
-  document.settings().WriteText("REMOTE", "FOLDER_DIRECTORY", "");
+  document.settings().WriteText(setting::kCardFolder, "");
   return false;
 }
 

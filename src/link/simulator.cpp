@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/simulator_channel.h"
+#include "platform/temporary_folder.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -10,7 +11,6 @@ namespace {
 
 constexpr int kSearchTries = 100;
 constexpr int kSearchWaitMs = 100;
-constexpr std::size_t kSettingCapacity = 260;
 
 }  // namespace
 
@@ -19,7 +19,7 @@ std::string SimulatorPath(const MotionDocument& document) {
   const std::string defaultFolder =
       cut == std::string::npos ? std::string() : document.iniPath.substr(0, cut + 1);
   const std::string folder =
-      document.settings().ReadText("SIMULATOR", "FOLDER_PATH", defaultFolder, kSettingCapacity);
+      document.settings().ReadText(setting::kSimulatorFolder, defaultFolder);
   // A folder given with its final separator gives two in a row; the file
   // system takes that as one.
   return folder + kPathSeparator + kSimulatorExecutable;
@@ -30,7 +30,7 @@ void RememberSimulator(MotionDocument& document, const std::string& exePath) {
   // came with two in a row; the root keeps its one.
   std::string chosenFolder = exePath.substr(0, exePath.rfind(kPathSeparator) + 1);
   while (chosenFolder.size() > 1 && chosenFolder.back() == kPathSeparator) chosenFolder.pop_back();
-  document.settings().WriteText("SIMULATOR", "FOLDER_PATH", chosenFolder);
+  document.settings().WriteText(setting::kSimulatorFolder, chosenFolder);
   if (document.remoteFolder.empty()) document.remoteFolder = TemporaryFolder();
 }
 

@@ -5,8 +5,6 @@
 namespace kz {
 namespace {
 
-constexpr std::size_t kColorCapacity = 16;
-
 bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
@@ -30,8 +28,8 @@ std::optional<std::uint32_t> ParseColorSetting(std::string_view text) {
 }
 
 std::uint32_t ReadColorSetting(const Settings& settings) {
-  const auto text = settings.ReadText("POSE", "LED_COLOR", kDefaultLedColorText, kColorCapacity);
-  return ParseColorSetting(text).value_or(*ParseColorSetting(kDefaultLedColorText));
+  const auto text = settings.ReadText(setting::kLedColor);
+  return ParseColorSetting(text).value_or(*ParseColorSetting(setting::kLedColor.defaultValue));
 }
 
 }  // namespace kz

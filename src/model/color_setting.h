@@ -8,8 +8,6 @@
 
 namespace kz {
 
-inline constexpr const char* kDefaultLedColorText = "#FF8000";
-
 // "#RRGGBB" (hexadecimal digits of either case) as a colour 0x00BBGGRR;
 // nullopt for any other text.
 std::optional<std::uint32_t> ParseColorSetting(std::string_view text);

@@ -17,19 +17,19 @@ constexpr int kPathCapacity = 260;
 
 void LoadPoseSettings(MotionDocument& document) {
   const Settings file = document.settings();
-  document.defaultTravelTime = file.ReadInt("POSE", "POSE_TIME", 60);
-  document.defaultHoldTime = file.ReadInt("POSE", "POSE_WAIT", 60);
+  document.defaultTravelTime = file.ReadInt(setting::kPoseTime);
+  document.defaultHoldTime = file.ReadInt(setting::kPoseWait);
   document.defaultLedColor = ReadColorSetting(file);
   document.motion.startSound =
-      file.ReadText("SOUND", "START_SOUND", "voice\\303.wav", kPathCapacity);
-  document.motion.endSound = file.ReadText("SOUND", "END_SOUND", "voice\\Y153.wav", kPathCapacity);
-  document.motion.startWait = file.ReadInt("SOUND", "START_WAIT", 100);
-  document.motion.endWait = file.ReadInt("SOUND", "END_WAIT", 100);
-  document.motion.loopCount = file.ReadInt("POSE", "LOOP_COUNT", 1);
-  document.motion.backAndForth = file.ReadInt("POSE", "REVERSE_CHECK", 0) != 0;
+      file.ReadText(setting::kStartSound);
+  document.motion.endSound = file.ReadText(setting::kEndSound);
+  document.motion.startWait = file.ReadInt(setting::kStartWait);
+  document.motion.endWait = file.ReadInt(setting::kEndWait);
+  document.motion.loopCount = file.ReadInt(setting::kLoopCount);
+  document.motion.backAndForth = file.ReadInt(setting::kReverseCheck) != 0;
   document.motion.startTorqueOn = 0;
   document.motion.endTorqueOff = 0;
-  document.programTorque = file.ReadInt("POSE", "PROGRAM_TORQUE", 80);
+  document.programTorque = file.ReadInt(setting::kProgramTorque);
 }
 
 void LoadPoseSettings(MotionDocument& document, Controls& controls) {
@@ -45,12 +45,12 @@ void ApplySpinRanges(const MotionDocument& document, Controls& controls) {
 
 void LoadLinkSettings(MotionDocument& document) {
   const Settings file = document.settings();
-  document.powerCheck = file.ReadBool("REMOTE", "POWER_CHECK", false);
-  document.slowCheck = file.ReadBool("REMOTE", "SLOW_CHECK", false);
-  document.slowRatio = file.ReadInt("REMOTE", "SLOW_RATIO", 5);
-  document.useFlashAir = file.ReadBool("REMOTE", "FLASH_AIR", false);
-  document.flashAirHost = file.ReadText("REMOTE", "FLASH_AIR_HOST", "flashair", kPathCapacity);
-  document.cardFolder = file.ReadText("REMOTE", "FOLDER_DIRECTORY", "", kPathCapacity);
+  document.powerCheck = file.ReadBool(setting::kPowerCheck);
+  document.slowCheck = file.ReadBool(setting::kSlowCheck);
+  document.slowRatio = file.ReadInt(setting::kSlowRatio);
+  document.useFlashAir = file.ReadBool(setting::kFlashAir);
+  document.flashAirHost = file.ReadText(setting::kFlashAirHost);
+  document.cardFolder = file.ReadText(setting::kCardFolder);
   document.simProcess.reset();
 }
 
@@ -60,7 +60,7 @@ void LoadEditorSettings(MotionDocument& document) {
   document.motion.backAndForth = false;
   ReleasePoses(document);
   document.currentPose = -1;
-  document.speedCheck = document.settings().ReadBool("POSE", "SPEED_CHECK", true);
+  document.speedCheck = document.settings().ReadBool(setting::kSpeedCheck);
   LoadLinkSettings(document);
   document.modified = false;
 }

@@ -4,8 +4,8 @@ namespace kz {
 
 MotionDocument::MotionDocument(std::string path) : iniPath(std::move(path)) {
   const Settings file = settings();
-  kazoModel = file.ReadInt("GENERAL", "KAZO_MODEL", 1);
-  maxPose = file.ReadInt("POSE", "MAX_POSE", 180);
+  kazoModel = file.ReadInt(setting::kKazoModel);
+  maxPose = file.ReadInt(setting::kMaxPose);
 }
 
 MotionDocument::~MotionDocument() {

@@ -75,4 +75,32 @@ bool Settings::WriteBool(std::string_view section, std::string_view key, bool va
   return WriteText(section, key, value ? "1" : "0");
 }
 
+int Settings::ReadInt(const IntSetting& setting) const {
+  return ReadInt(setting.section, setting.key, setting.defaultValue);
+}
+
+bool Settings::ReadBool(const BoolSetting& setting) const {
+  return ReadBool(setting.section, setting.key, setting.defaultValue);
+}
+
+std::string Settings::ReadText(const TextSetting& setting) const {
+  return ReadText(setting, setting.defaultValue);
+}
+
+std::string Settings::ReadText(const TextSetting& setting, std::string_view defaultValue) const {
+  return ReadText(setting.section, setting.key, defaultValue, setting.capacity);
+}
+
+bool Settings::WriteInt(const IntSetting& setting, int value) {
+  return WriteInt(setting.section, setting.key, value);
+}
+
+bool Settings::WriteBool(const BoolSetting& setting, bool value) {
+  return WriteBool(setting.section, setting.key, value);
+}
+
+bool Settings::WriteText(const TextSetting& setting, std::string_view value) {
+  return WriteText(setting.section, setting.key, value);
+}
+
 }  // namespace kz

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/setting_keys.h"
+
 namespace kz {
 
 // The settings file KZMotion.ini, with the semantics of the platform's classic
@@ -41,6 +43,17 @@ class Settings {
   // Integers are written whole, as plain decimal text.
   bool WriteInt(std::string_view section, std::string_view key, int value);
   bool WriteBool(std::string_view section, std::string_view key, bool value);
+
+  // The same, by an entry of the key table (model/setting_keys.h) and its
+  // default and capacity.
+  int ReadInt(const IntSetting& setting) const;
+  bool ReadBool(const BoolSetting& setting) const;
+  std::string ReadText(const TextSetting& setting) const;
+  // For the keys whose default the reader computes.
+  std::string ReadText(const TextSetting& setting, std::string_view defaultValue) const;
+  bool WriteInt(const IntSetting& setting, int value);
+  bool WriteBool(const BoolSetting& setting, bool value);
+  bool WriteText(const TextSetting& setting, std::string_view value);
 
  private:
   std::string path_;

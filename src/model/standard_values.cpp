@@ -11,7 +11,6 @@ namespace kz {
 namespace {
 
 constexpr std::size_t kSetupFileCapacity = 24000;
-constexpr std::size_t kSetupPathCapacity = 256;
 
 constexpr std::size_t kBinaryFirstOffset = 276;
 constexpr std::size_t kBinaryStride = 70;
@@ -46,8 +45,7 @@ int LowerHexDigit(char c) {
 bool ReadSetupFile(MotionDocument& document, EditorUi& ui, std::string& path,
                    std::string& contents) {
   Settings settings = document.settings();
-  path =
-      document.setupOverride.value_or(settings.ReadText("SETUP", "PATH", "", kSetupPathCapacity));
+  path = document.setupOverride.value_or(settings.ReadText(setting::kSetupPath));
   if (path.empty() || !FileExists(path)) {
     ui.prompts.ShowMessage(kMsgSetupNotLoaded, BoxKind::kInformation);
     const bool binary = document.kazoModel == 2;
@@ -67,7 +65,7 @@ bool ReadSetupFile(MotionDocument& document, EditorUi& ui, std::string& path,
     return false;
   }
   // A file given for this run only is not remembered.
-  if (!document.setupOverride) settings.WriteText("SETUP", "PATH", path);
+  if (!document.setupOverride) settings.WriteText(setting::kSetupPath, path);
   return true;
 }
 

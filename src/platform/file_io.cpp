@@ -91,6 +91,24 @@ void SyncFolderOf(const std::string& native) {
   ::close(fd);
 }
 
+// At the file's position when there is no `offset`. A write that takes no
+// byte of what is left would take none the next time either.
+bool WriteLoop(int fd, std::optional<std::uint64_t> offset, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t written =
+        offset ? ::pwrite(fd, data.data(), data.size(), static_cast<off_t>(*offset))
+               : ::write(fd, data.data(), data.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (written == 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(written));
+    if (offset) *offset += static_cast<std::uint64_t>(written);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string> NativePath(std::string_view cp932Path) {
@@ -127,17 +145,10 @@ bool ReadWholeFile(std::string_view path, std::string& contents, std::size_t max
   return ReadRegularFile(path, contents, maxBytes, true);
 }
 
+bool WriteAll(int fd, std::string_view data) { return WriteLoop(fd, std::nullopt, data); }
+
 bool WriteFullyAt(int fd, std::uint64_t offset, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t written = ::pwrite(fd, data.data(), data.size(), static_cast<off_t>(offset));
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(written));
-    offset += static_cast<std::uint64_t>(written);
-  }
-  return true;
+  return WriteLoop(fd, offset, data);
 }
 
 bool ReplaceNativeFile(const std::string& nativePath, std::string_view contents, bool syncFolder) {

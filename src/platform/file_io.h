@@ -34,8 +34,12 @@ bool ReadWholeFile(std::string_view path, std::string& contents, std::size_t max
 // folder at the path is refused.
 bool WriteFileAtomically(std::string_view path, std::string_view contents);
 
-// Writes all of `data` at `offset` of the open file, through short writes
-// and interruptions. The one write loop of the platform layer.
+// Writes all of `data` to the open file at its position, through short
+// writes and interruptions; false on an error or a write that takes nothing.
+// The one write loop of the system, with WriteFullyAt.
+bool WriteAll(int fd, std::string_view data);
+
+// The same at `offset` of the file, its position left where it is.
 bool WriteFullyAt(int fd, std::uint64_t offset, std::string_view data);
 
 // The replacement step itself, on a file system path (UTF-8): `contents`

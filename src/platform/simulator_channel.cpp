@@ -5,17 +5,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 
-namespace kz {
+#include "platform/temporary_folder.h"
 
-std::string TemporaryFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string folder = (tmp != nullptr && *tmp != '\0') ? tmp : "/tmp";
-  if (folder.back() != '/') folder += '/';
-  return folder;
-}
+namespace kz {
 
 std::string SimulatorSocketPath(int pid) {
   return TemporaryFolder() + "KZSimulator-" + std::to_string(pid) + ".sock";

@@ -13,9 +13,6 @@ inline constexpr std::uint16_t kSimCaptureRequest = 32773;
 // Not a command value: asks the simulator to close.
 inline constexpr std::uint16_t kSimCloseRequest = 0xFFFF;
 
-// $TMPDIR (or /tmp) with its final separator.
-std::string TemporaryFolder();
-
 // The socket of the simulator with process id `pid`.
 std::string SimulatorSocketPath(int pid);
 
