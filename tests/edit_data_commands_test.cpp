@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "fakes/edit_data_pieces.h"
+#include "commands/motion_file_commands.h"
 #include "fakes/editor_fixture.h"
 #include "formats/edit_data.h"
 #include "model/settings.h"
@@ -93,7 +94,8 @@ TEST_F(EditDataTest, SavingAndOpeningGiveTheSameFileByteForByte) {
 TEST_F(EditDataTest, ReadingShowsTheLoopSettingsOfTheFile) {
   StartWithPoses(1);
   const std::string file = Header(1, 0x5, 2) + Record(0x10, 50, 0) + Record(0x10, 50, 2);
-  ASSERT_TRUE(ReadEditData(*document, editor, folder.Write("old.KZI", file)));
+  // The reader takes them into the motion; opening the file shows them.
+  ASSERT_TRUE(OpenMotionFile(*document, editor, folder.Write("old.KZI", file)));
   EXPECT_EQ(document->motion, DecodeEditData(file, document->maxPose));
   EXPECT_EQ(ui.ReadNumber(ctl::kLoopCount), 2);
   EXPECT_TRUE(ui.IsChecked(ctl::kBackAndForth));

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 
+#include "commands/motion_file_commands.h"
 #include "fakes/editor_fixture.h"
 #include "fakes/program_text_pieces.h"
 #include "fakes/scoped_env.h"
@@ -310,7 +311,8 @@ TEST_F(ProgramReaderCommandTest, ThePosesReplaceTheMotionAndEachSoundIsOffered) 
                               SoundGroup("END", "voice\\END.wav") + kProgramEnd;
   ui.answers = {Button::kYes, Button::kNo};
 
-  ASSERT_TRUE(Read(program));
+  // Opened in the window, which shows the loop settings the reader took.
+  ASSERT_TRUE(OpenMotionFile(*document, editor, folder.Write("MOTION.KM4", program)));
 
   // The settings were reset first, so the start sound was empty when asked.
   ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgUseAsStartSound, kMsgUseAsEndSound));

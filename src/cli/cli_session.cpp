@@ -13,7 +13,7 @@ CliSession::CliSession(const std::string& settingsPath, const GlobalOptions& opt
     : document(settingsPath), prompts(options.yes, messages) {
   document.settingsReadOnly = true;
   InstallFlashAirDownload(document, prompts);
-  InitEditor(document, ui);
+  LoadEditorSettings(document);
   document.setupOverride = options.setupPath;
 }
 

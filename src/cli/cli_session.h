@@ -7,7 +7,6 @@
 #include "cli/console_ui.h"
 #include "model/motion_document.h"
 #include "ui/editor_ui.h"
-#include "ui/memory_controls.h"
 
 namespace kz {
 
@@ -19,18 +18,18 @@ struct GlobalOptions {
   bool yes = false;
 };
 
-// One command's editor without a window: a document on the settings file,
-// which it only reads, and controls in memory. Messages go to `messages`.
+// One command's editing session without a window: a document on the
+// settings file, which it only reads, and a user on the terminal. Messages
+// go to `messages`.
 class CliSession {
  public:
   CliSession(const std::string& settingsPath, const GlobalOptions& options,
              std::FILE* messages = stdout);
 
   MotionDocument document;
-  MemoryControls controls;
   ConsolePrompts prompts;
   PresetDialogs dialogs;
-  EditorUi ui{controls, prompts, dialogs};
+  CommandUi ui{prompts, dialogs};
 };
 
 // A path from the command line (UTF-8) as system text; nullopt, after saying

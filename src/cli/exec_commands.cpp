@@ -79,7 +79,7 @@ int RunExec(const std::string& settingsPath, const GlobalOptions& options,
   }
 
   if (document.kazoModel == 2) {
-    if (!OpenMotionFile(document, session.ui, *input)) return kFailed;
+    if (!LoadMotionFile(document, session.ui, *input)) return kFailed;
     if (!DirectExecuteMotion(document, session.ui)) return kFailed;
   } else if (!DirectExecuteProgram(document, session.ui, *input)) {
     return kFailed;

@@ -106,7 +106,7 @@ std::string LabelText(const Pose& pose) { return Cp932ToUtf8(pose.label).value_o
 
 // Opens the motion and checks that it has pose `number`.
 bool OpenWithPose(CliSession& session, const std::string& path, const char* command, int number) {
-  if (!OpenMotionFile(session.document, session.ui, path)) return false;
+  if (!LoadMotionFile(session.document, session.ui, path)) return false;
   const int count = session.document.poseCount();
   if (number <= count) return true;
   if (count == 0)
@@ -237,7 +237,7 @@ int RunCapture(const std::string& settingsPath, const GlobalOptions& options,
   }
   CliSession session(settingsPath, options);
   MotionDocument& document = session.document;
-  if (FileExists(*output) && !OpenMotionFile(document, session.ui, *output)) return kFailed;
+  if (FileExists(*output) && !LoadMotionFile(document, session.ui, *output)) return kFailed;
   if (!UseTarget(session, *words)) return kFailed;
   // A full motion (or a refused travel time) adds no pose: the file is then
   // left as it was rather than have its last pose replaced.

@@ -5,11 +5,11 @@
 
 #include "cli/exit_codes.h"
 #include "commands/edit_data_commands.h"
+#include "commands/motion_file_commands.h"
 #include "commands/servo_log_commands.h"
 #include "formats/edit_data.h"
 #include "formats/servo_logs.h"
 #include "link/records.h"
-#include "model/editor.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
@@ -82,13 +82,13 @@ int RunImportLogs(const std::string& settingsPath, const GlobalOptions& options,
   } else {
     document.flashAirHost = words->host;
   }
-  if (!ImportServoLogSeries(document, session.ui, series)) return kFailed;
+  if (ReadServoLogSeries(document, session.ui, series) != LogSeriesRead::kWhole) return kFailed;
   if (document.poseCount() == 0) {
     std::fputs("kzmotion-cli import-logs: no servo log could be read\n", stderr);
     return kFailed;
   }
-  // The import shows its first pose; saving takes the editor over first.
-  if (!CommitEditor(document, session.ui)) return kFailed;
+  // What taking over the window's editor refuses before it saves.
+  if (!TravelTimeAccepted(document, session.prompts)) return kFailed;
   if (SaveEditDataTo(document, session.prompts, *output) != SaveResult::kSaved) return kFailed;
   std::printf("%d poses read from the servo logs\n", document.poseCount());
   return kDone;

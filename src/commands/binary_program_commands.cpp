@@ -49,7 +49,7 @@ bool WriteFailed(Prompts& prompts) {
 
 // Writes the program into an existing image: appended and reached through
 // the dispatch entry at `entry`, or from offset `start`.
-bool WriteIntoImage(MotionDocument& document, EditorUi& ui, const std::string& path,
+bool WriteIntoImage(MotionDocument& document, CommandUi ui, const std::string& path,
                     std::int64_t start, std::uint32_t entry) {
   const bool dispatch = start == kDispatchMode;
   const PatchResult result = PatchFileInPlace(path, kMaxWholeFileBytes, [&](std::string& image) {
@@ -82,7 +82,7 @@ BinaryProgramOptions BinaryProgramOptionsOf(const MotionDocument& document) {
                               document.programTorque};
 }
 
-std::uint32_t FindDispatchEntry(MotionDocument& document, EditorUi& ui, const std::string& path,
+std::uint32_t FindDispatchEntry(MotionDocument& document, CommandUi ui, const std::string& path,
                                 std::optional<int> number) {
   std::string image;
   if (!ReadWholeFile(path, image, kDispatchSearchLimit)) {
@@ -106,7 +106,7 @@ std::uint32_t FindDispatchEntry(MotionDocument& document, EditorUi& ui, const st
   return entry;
 }
 
-bool WriteBinaryProgram(MotionDocument& document, EditorUi& ui, const std::string& path,
+bool WriteBinaryProgram(MotionDocument& document, CommandUi ui, const std::string& path,
                         std::int64_t start, std::optional<int> number) {
   // Refused before anything is asked or written.
   if (!AllSoundNamesFit(document, ui.prompts) || !SoundNamesFitProgram(document, ui.prompts))

@@ -21,7 +21,7 @@ BinaryProgramOptions BinaryProgramOptionsOf(const MotionDocument& document);
 // user's choice in the recognition-word dialog) and finds its dispatch
 // entry; remembers the number. 0 when the image cannot be read, the user
 // cancels or there is no such entry (the user was told, except on cancel).
-std::uint32_t FindDispatchEntry(MotionDocument& document, EditorUi& ui, const std::string& path,
+std::uint32_t FindDispatchEntry(MotionDocument& document, CommandUi ui, const std::string& path,
                                 std::optional<int> number = std::nullopt);
 
 // Writes the document's motion, with its loop count and back-and-forth, as a
@@ -32,7 +32,7 @@ std::uint32_t FindDispatchEntry(MotionDocument& document, EditorUi& ui, const st
 // - start > 0: into the existing image from that offset.
 // The standard values are expected loaded. True when written; every failure
 // has been reported to the user.
-bool WriteBinaryProgram(MotionDocument& document, EditorUi& ui, const std::string& path,
+bool WriteBinaryProgram(MotionDocument& document, CommandUi ui, const std::string& path,
                         std::int64_t start, std::optional<int> number = std::nullopt);
 
 }  // namespace kz

@@ -35,7 +35,7 @@ std::string InitialProgramName(const std::string& last) {
 // Over Wi-Fi the standard values come from the card's setup file, unless
 // the user named one: given for this run (--setup) or chosen in the editor
 // before. That one is read as over USB, with the same checks and messages.
-bool LoadStandardValuesOverWifi(MotionDocument& document, EditorUi& ui) {
+bool LoadStandardValuesOverWifi(MotionDocument& document, CommandUi ui) {
   const bool named =
       document.setupOverride || FileExists(document.settings().ReadText(setting::kSetupPath));
   if (!named) return LoadStandardValues(document, ui);
@@ -46,7 +46,7 @@ bool LoadStandardValuesOverWifi(MotionDocument& document, EditorUi& ui) {
 }
 
 // Without a card folder (and off Wi-Fi) the user may connect first.
-bool CardReachable(MotionDocument& document, EditorUi& ui) {
+bool CardReachable(MotionDocument& document, CommandUi ui) {
   if (!document.cardFolder.empty() || document.useFlashAir) return true;
   if (ui.prompts.ShowMessage(kMsgStartRemoteConnection, BoxKind::kYesNoQuestion) != Button::kYes)
     return false;
@@ -55,7 +55,7 @@ bool CardReachable(MotionDocument& document, EditorUi& ui) {
 
 // Places the program text file at `programPath` for the robot and tells it
 // to run it; the card is reachable.
-bool RunProgramFile(MotionDocument& document, EditorUi& ui, const std::string& programPath) {
+bool RunProgramFile(MotionDocument& document, CommandUi ui, const std::string& programPath) {
   document.settings().WriteText(setting::kProgramPath, programPath);
   const bool placed =
       document.useFlashAir
@@ -65,7 +65,7 @@ bool RunProgramFile(MotionDocument& document, EditorUi& ui, const std::string& p
   return SendToRobot(document, ui.prompts, kCommandExecute);
 }
 
-bool ExecuteProgramText(MotionDocument& document, EditorUi& ui) {
+bool ExecuteProgramText(MotionDocument& document, CommandUi ui) {
   if (!CardReachable(document, ui)) return false;
 
   const std::string last = LastProgramPath(document);
@@ -90,12 +90,12 @@ bool DirectExecute(MotionDocument& document, EditorUi& ui,
   return ExecuteProgramText(document, ui);
 }
 
-bool DirectExecuteProgram(MotionDocument& document, EditorUi& ui, const std::string& programPath) {
+bool DirectExecuteProgram(MotionDocument& document, CommandUi ui, const std::string& programPath) {
   if (!CardReachable(document, ui)) return false;
   return RunProgramFile(document, ui, programPath);
 }
 
-bool DirectExecuteMotion(MotionDocument& document, EditorUi& ui,
+bool DirectExecuteMotion(MotionDocument& document, CommandUi ui,
                          const DirectExecuteEnvironment& environment) {
   if (!document.standardValues && !(document.useFlashAir ? LoadStandardValuesOverWifi(document, ui)
                                                          : LoadStandardValues(document, ui)))

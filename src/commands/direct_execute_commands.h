@@ -27,11 +27,11 @@ bool DirectExecute(MotionDocument& document, EditorUi& ui,
 
 // Model 1 with the program text file given (CP932): as DirectExecute
 // without the file dialog.
-bool DirectExecuteProgram(MotionDocument& document, EditorUi& ui, const std::string& programPath);
+bool DirectExecuteProgram(MotionDocument& document, CommandUi ui, const std::string& programPath);
 
 // Model 2 with the document's motion as it stands, its loop settings
 // included: as DirectExecute without taking them from the window.
-bool DirectExecuteMotion(MotionDocument& document, EditorUi& ui,
+bool DirectExecuteMotion(MotionDocument& document, CommandUi ui,
                          const DirectExecuteEnvironment& environment = {});
 
 }  // namespace kz

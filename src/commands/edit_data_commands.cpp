@@ -14,7 +14,6 @@
 namespace kz {
 namespace {
 
-constexpr std::size_t kPathCapacity = 260;
 // Far beyond any motion (180 poses take under 20 KiB); a bigger file is not
 // edit data and is not loaded into memory whole.
 constexpr std::size_t kMaxEditDataBytes = 16u << 20;
@@ -28,7 +27,7 @@ const std::string* OverlongSoundName(const Motion& motion) {
 
 }  // namespace
 
-bool ReadEditData(MotionDocument& document, EditorUi& ui, const std::string& path) {
+bool ReadEditData(MotionDocument& document, CommandUi ui, const std::string& path) {
   std::string bytes;
   if (!ReadWholeFile(path, bytes, kMaxEditDataBytes + 1)) {
     ui.prompts.ShowMessage(kMsgEditDataReadFailed);
@@ -42,7 +41,6 @@ bool ReadEditData(MotionDocument& document, EditorUi& ui, const std::string& pat
   }
   ReleasePoses(document);
   document.motion = std::move(*motion);
-  ShowLoopSettings(document, ui.controls);
   return true;
 }
 

@@ -14,10 +14,10 @@ namespace kz {
 // false when the chosen file was not read (the window then clears the editor).
 bool OpenEditData(MotionDocument& document, EditorUi& ui);
 
-// Replaces the motion by the file at `path` (CP932) and shows its loop
-// settings. On failure (message 131 unreadable, 133 not a valid file) the
+// Replaces the motion by the file at `path` (CP932), its loop settings
+// included. On failure (message 131 unreadable, 133 not a valid file) the
 // document is left exactly as it was.
-bool ReadEditData(MotionDocument& document, EditorUi& ui, const std::string& path);
+bool ReadEditData(MotionDocument& document, CommandUi ui, const std::string& path);
 
 // Only kSaved lets closing or opening another motion go on after "save"
 // was chosen: a cancelled dialog and a failed write both keep the edits.

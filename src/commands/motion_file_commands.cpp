@@ -20,7 +20,7 @@ bool IsProgramTextPath(const std::string& path) {
       [](char a, char b) { return a == std::toupper(static_cast<unsigned char>(b)); });
 }
 
-bool LoadMotionFile(MotionDocument& document, EditorUi& ui, const std::string& path) {
+bool LoadMotionFile(MotionDocument& document, CommandUi ui, const std::string& path) {
   const bool read = IsProgramTextPath(path) ? ReadMotionProgram(document, ui, path)
                                             : ReadEditData(document, ui, path);
   if (!read) return false;
@@ -39,7 +39,11 @@ bool LoadMotionFile(MotionDocument& document, EditorUi& ui, const std::string& p
 }
 
 bool OpenMotionFile(MotionDocument& document, EditorUi& ui, const std::string& path) {
+  // A program read before the standard values were loaded leaves the loop
+  // settings as they were, typed ones included.
+  const bool bringsLoopSettings = !IsProgramTextPath(path) || document.standardValues.has_value();
   if (!LoadMotionFile(document, ui, path)) return false;
+  if (bringsLoopSettings) ShowLoopSettings(document, ui.controls);
   if (document.poseCount() == 0) {
     ClearEditor(document, ui.controls);
     RebuildPoseTabs(document, ui.controls);

@@ -16,9 +16,10 @@ bool IsProgramTextPath(const std::string& path);
 // it is remembered as DATA/PATH and is not modified. A motion without poses
 // is left as an empty editor has it. False when the file was not read (the
 // reader has said why); the document is then as it was.
-bool LoadMotionFile(MotionDocument& document, EditorUi& ui, const std::string& path);
+bool LoadMotionFile(MotionDocument& document, CommandUi ui, const std::string& path);
 
-// LoadMotionFile, then the motion is shown from its first pose.
+// LoadMotionFile, then the motion is shown from its first pose, with the
+// loop settings the file brought.
 bool OpenMotionFile(MotionDocument& document, EditorUi& ui, const std::string& path);
 
 // What taking over the editor refuses of a motion loaded without a window,

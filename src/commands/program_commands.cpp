@@ -78,7 +78,7 @@ bool WriteMotionProgram(MotionDocument& document, EditorUi& ui) {
   return WriteBinaryProgram(document, ui, answer->path, kDispatchMode);
 }
 
-bool WriteMotionProgramTo(MotionDocument& document, EditorUi& ui, const std::string& path,
+bool WriteMotionProgramTo(MotionDocument& document, CommandUi ui, const std::string& path,
                           bool perPosture) {
   if (!document.standardValues && !LoadStandardValues(document, ui)) return false;
   if (perPosture && !PerPostureFits(document, ui.prompts)) return false;
@@ -105,7 +105,7 @@ bool WriteMotionProgramTo(MotionDocument& document, EditorUi& ui, const std::str
   return true;
 }
 
-bool ReadMotionProgram(MotionDocument& document, EditorUi& ui, const std::string& path) {
+bool ReadMotionProgram(MotionDocument& document, CommandUi ui, const std::string& path) {
   const bool hadStandardValues = document.standardValues.has_value();
   if (!hadStandardValues && !LoadStandardValues(document, ui)) return false;
 
@@ -121,7 +121,7 @@ bool ReadMotionProgram(MotionDocument& document, EditorUi& ui, const std::string
     return false;
   }
 
-  if (hadStandardValues) LoadPoseSettings(document, ui.controls);
+  if (hadStandardValues) LoadPoseSettings(document);
   ReleasePoses(document);
   for (const std::string& sound : parsed.sounds) OfferSound(sound, document, ui.prompts);
   document.motion.poses = std::move(parsed.poses);

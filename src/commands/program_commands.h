@@ -19,7 +19,7 @@ bool WriteMotionProgram(MotionDocument& document, EditorUi& ui);
 // remembers it as POSE/PATH and reports (message 127; 130 when the file
 // cannot be written). True when written; every failure has been reported.
 // It reads no control.
-bool WriteMotionProgramTo(MotionDocument& document, EditorUi& ui, const std::string& path,
+bool WriteMotionProgramTo(MotionDocument& document, CommandUi ui, const std::string& path,
                           bool perPosture);
 
 // Replaces the document's poses by those of the program at `path` (CP932).
@@ -28,7 +28,9 @@ bool WriteMotionProgramTo(MotionDocument& document, EditorUi& ui, const std::str
 // (message 125), or it is no motion program: it holds a NUL byte or not one
 // readable pose (message 220). Nothing of the motion, its start and end
 // processing or its loop settings changes then. Pose arrays beyond `maxPose`
-// are skipped and the user is told (message 202).
-bool ReadMotionProgram(MotionDocument& document, EditorUi& ui, const std::string& path);
+// are skipped and the user is told (message 202). When the standard values
+// were there before, the pose and loop settings are read anew from the
+// settings file.
+bool ReadMotionProgram(MotionDocument& document, CommandUi ui, const std::string& path);
 
 }  // namespace kz

@@ -16,7 +16,6 @@
 namespace kz {
 namespace {
 
-constexpr std::size_t kPathCapacity = 260;
 // More than a log holds, so that a longer file shows as the wrong length (a
 // card sector, as the USB road reads).
 constexpr std::size_t kReadLimit = kCardSectorSize;
@@ -36,7 +35,7 @@ std::string CardLogPath(int number) {
 }
 
 // The dialog's choice; nullopt when cancelled.
-std::optional<ServoLogSeries> ChooseFirstLog(const MotionDocument& document, EditorUi& ui) {
+std::optional<ServoLogSeries> ChooseFirstLog(const MotionDocument& document, CommandUi ui) {
   const std::string firstName = LogName(1);
   FileDialogRequest request;
   request.open = true;
@@ -88,13 +87,15 @@ bool ImportServoLogs(MotionDocument& document, EditorUi& ui) {
   return ImportServoLogSeries(document, ui, series);
 }
 
-bool ImportServoLogSeries(MotionDocument& document, EditorUi& ui, const ServoLogSeries& series) {
+LogSeriesRead ReadServoLogSeries(MotionDocument& document, CommandUi ui,
+                                 const ServoLogSeries& series) {
   if (!document.useFlashAir) document.logPath = series.firstLog;
   const bool append = series.append;
-  LoadPoseSettings(document, ui.controls);
+  LoadPoseSettings(document);
   const std::string folder = FolderOf(document.logPath);
   document.logFixAnswer = 0;
   const bool keepsPoses = append && document.poseCount() > 0;
+  const int posesBefore = document.poseCount();
   bool posesLeftOut = false;
 
   bool unreadable = false;
@@ -103,7 +104,7 @@ bool ImportServoLogSeries(MotionDocument& document, EditorUi& ui, const ServoLog
     if (!bytes) {
       ui.prompts.ShowMessage(kMsgServoLogDownloadFailed, BoxKind::kOk,
                              {std::string("ADDON/") + LogName(number)});
-      if (number == 1) return false;  // nothing has changed yet
+      if (number == 1) return LogSeriesRead::kNothing;
       unreadable = true;
       break;
     }
@@ -112,7 +113,7 @@ bool ImportServoLogSeries(MotionDocument& document, EditorUi& ui, const ServoLog
       if (number > 1) break;  // the series is complete
       ui.prompts.ShowMessage(kMsgNoServoLogs, BoxKind::kOk);
       document.logPath.clear();
-      return false;
+      return LogSeriesRead::kNothing;
     }
     if (number == 1 && !append) ReleasePoses(document);
     // The document holds at most maxPose poses; the user is told at the end.
@@ -132,16 +133,14 @@ bool ImportServoLogSeries(MotionDocument& document, EditorUi& ui, const ServoLog
     document.motion.poses.push_back(std::move(pose));
   }
 
-  document.currentPose = 0;
-  RebuildPoseTabs(document, ui.controls);
   if (document.poseCount() > 0) {
-    ShowPose(document, ui.controls);
+    document.currentPose = 0;
     // Over Wi-Fi there is no local log to remember for the next dialog.
     if (!document.useFlashAir) document.settings().WriteText(setting::kLogPath, document.logPath);
-    EnableEditing(document, ui.controls, true);
   } else {
-    ClearEditor(document, ui.controls);
-    EnableEditing(document, ui.controls, false);
+    // An empty editor has no back-and-forth.
+    document.motion.backAndForth = false;
+    document.currentPose = -1;
   }
   if (posesLeftOut)
     ui.prompts.ShowMessage(kMsgPosesBeyondLimitNotRead, BoxKind::kExclamation,
@@ -150,10 +149,33 @@ bool ImportServoLogSeries(MotionDocument& document, EditorUi& ui, const ServoLog
   // nor is a series that could not be read to its end.
   if (unreadable) {
     document.modified = true;
-    return false;
+    return LogSeriesRead::kCutShort;
   }
-  if (!keepsPoses) document.modified = false;
-  return true;
+  // Poses appended to the motion are an edit of it; a series read in its
+  // place is the motion as the robot recorded it.
+  if (!keepsPoses)
+    document.modified = false;
+  else if (document.poseCount() > posesBefore)
+    document.modified = true;
+  return LogSeriesRead::kWhole;
+}
+
+bool ImportServoLogSeries(MotionDocument& document, EditorUi& ui, const ServoLogSeries& series) {
+  const LogSeriesRead read = ReadServoLogSeries(document, ui, series);
+  const bool modified = document.modified;
+  // The settings' loop values were taken in even when no log was read.
+  ShowLoopSettings(document, ui.controls);
+  if (read == LogSeriesRead::kNothing) return false;
+  RebuildPoseTabs(document, ui.controls);
+  if (document.poseCount() > 0) {
+    ShowPose(document, ui.controls);
+    EnableEditing(document, ui.controls, true);
+  } else {
+    ClearEditor(document, ui.controls);
+    EnableEditing(document, ui.controls, false);
+  }
+  document.modified = modified;  // showing the poses is no edit
+  return read == LogSeriesRead::kWhole;
 }
 
 }  // namespace kz

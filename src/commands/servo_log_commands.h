@@ -23,11 +23,23 @@ struct ServoLogSeries {
 // dialog is true with nothing changed; otherwise as ImportServoLogSeries.
 bool ImportServoLogs(MotionDocument& document, EditorUi& ui);
 
+// How much of a series was read.
+enum class LogSeriesRead {
+  kNothing,   // the first log is missing or not recorded: no pose changed
+  kCutShort,  // a log on the Wi-Fi card could not be read; those before it stand
+  kWhole,
+};
+
 // Reads `series` from its first log and replaces the poses or appends to
-// them. False when the first log is missing or not recorded (message 129):
-// the poses are then left as they were; false too when a log on the Wi-Fi
-// card could not be read (message 249), with the poses read before it kept
-// and marked unsaved.
+// them, without a window: the pose and loop settings are read anew, the
+// first pose becomes the current one. The first log missing or not recorded
+// is message 129; a log on the Wi-Fi card that could not be read is message
+// 249, and the poses read before it are kept and marked unsaved.
+LogSeriesRead ReadServoLogSeries(MotionDocument& document, CommandUi ui,
+                                 const ServoLogSeries& series);
+
+// ReadServoLogSeries, then the window shows the loop settings and the poses.
+// True when the whole series was read.
 bool ImportServoLogSeries(MotionDocument& document, EditorUi& ui, const ServoLogSeries& series);
 
 }  // namespace kz

@@ -11,8 +11,6 @@ namespace {
 // One editor field per servo of a pose.
 static_assert(ctl::kServoCount == kServoCount);
 
-constexpr int kPathCapacity = 260;
-
 }  // namespace
 
 void LoadPoseSettings(MotionDocument& document) {

@@ -11,7 +11,7 @@ constexpr int kReject = 2;
 
 }  // namespace
 
-bool CheckLogServoValues(MotionDocument& document, EditorUi& ui,
+bool CheckLogServoValues(MotionDocument& document, CommandUi ui,
                          std::array<std::int16_t, kServoCount>& values) {
   for (std::size_t k = 0; k < values.size(); ++k) {
     if (values[k] >= -1500 && values[k] <= 1500) continue;

@@ -11,7 +11,7 @@ namespace kz {
 // Checks the twenty values of one imported servo log, in place. A value
 // outside -1500..1500 asks once per import whether to correct such values to
 // the standard values; false rejects the log.
-bool CheckLogServoValues(MotionDocument& document, EditorUi& ui,
+bool CheckLogServoValues(MotionDocument& document, CommandUi ui,
                          std::array<std::int16_t, kServoCount>& values);
 
 }  // namespace kz

@@ -42,7 +42,7 @@ int LowerHexDigit(char c) {
   return -1;
 }
 
-bool ReadSetupFile(MotionDocument& document, EditorUi& ui, std::string& path,
+bool ReadSetupFile(MotionDocument& document, CommandUi ui, std::string& path,
                    std::string& contents) {
   Settings settings = document.settings();
   path = document.setupOverride.value_or(settings.ReadText(setting::kSetupPath));
@@ -101,7 +101,7 @@ std::optional<StandardValues> ParseStandardValuesText(std::string_view text) {
   return values;
 }
 
-bool LoadStandardValues(MotionDocument& document, EditorUi& ui) {
+bool LoadStandardValues(MotionDocument& document, CommandUi ui) {
   std::string contents;
   std::string path;
   if (document.useFlashAir) {
@@ -124,7 +124,7 @@ bool LoadStandardValues(MotionDocument& document, EditorUi& ui) {
   return true;
 }
 
-const StandardValues* RequireStandardValues(MotionDocument& document, EditorUi& ui) {
+const StandardValues* RequireStandardValues(MotionDocument& document, CommandUi ui) {
   if (!document.standardValues && !LoadStandardValues(document, ui)) return nullptr;
   return &*document.standardValues;
 }

@@ -22,9 +22,9 @@ std::optional<StandardValues> ParseStandardValuesText(std::string_view text);
 // the file in SETUP/PATH (asking for it when it is not there). False, after
 // the user was told why, when the values cannot be had; false without a
 // message when the user cancels the file dialog.
-bool LoadStandardValues(MotionDocument& document, EditorUi& ui);
+bool LoadStandardValues(MotionDocument& document, CommandUi ui);
 
 // The values, loading them first when they are not there yet.
-const StandardValues* RequireStandardValues(MotionDocument& document, EditorUi& ui);
+const StandardValues* RequireStandardValues(MotionDocument& document, CommandUi ui);
 
 }  // namespace kz
