@@ -17,7 +17,7 @@
 #include "formats/servo_logs.h"
 #include "fuzz_support.h"
 #include "link/records.h"
-#include "model/log_servo_check.h"
+#include "commands/log_servo_check.h"
 
 namespace {
 

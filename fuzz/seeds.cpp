@@ -9,10 +9,10 @@
 #include "commands/binary_program_commands.h"
 #include "formats/edit_data.h"
 #include "formats/program_writer.h"
+#include "formats/setup_file.h"
 #include "fuzz_support.h"
 #include "link/records.h"
 #include "model/ini_text.h"
-#include "model/standard_values.h"
 #include "platform/text_encoding.h"
 #include "recognition_table.h"
 

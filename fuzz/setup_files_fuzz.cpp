@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "formats/setup_file.h"
 #include "fuzz_support.h"
-#include "model/standard_values.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);

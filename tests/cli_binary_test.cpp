@@ -9,7 +9,7 @@
 #include "fakes/process_run.h"
 #include "formats/binary_program.h"
 #include "formats/edit_data.h"
-#include "model/standard_values.h"
+#include "commands/standard_values.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "formats/binary_program.h"
 #include "formats/edit_data.h"
 #include "kzcard/card_server.h"
-#include "model/standard_values.h"
+#include "commands/standard_values.h"
 
 namespace kz::testing {
 namespace {

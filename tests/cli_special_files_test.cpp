@@ -12,7 +12,7 @@
 #include "commands/edit_data_commands.h"
 #include "fakes/editor_fixture.h"
 #include "fakes/process_run.h"
-#include "model/standard_values.h"
+#include "commands/standard_values.h"
 #include "platform/text_encoding.h"
 
 namespace kz::testing {

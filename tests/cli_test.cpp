@@ -8,7 +8,7 @@
 #include "fakes/process_run.h"
 #include "formats/edit_data.h"
 #include "formats/program_writer.h"
-#include "model/standard_values.h"
+#include "commands/standard_values.h"
 
 namespace {
 

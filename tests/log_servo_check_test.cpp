@@ -1,4 +1,4 @@
-#include "model/log_servo_check.h"
+#include "commands/log_servo_check.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 // Adding, deleting, swapping, the origin pose, mirroring and start-time
 // synchronisation.
-#include "model/pose_editing.h"
+#include "commands/pose_editing.h"
 
 #include <gmock/gmock.h>
 

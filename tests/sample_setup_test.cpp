@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/standard_values.h"
+#include "formats/setup_file.h"
 #include "platform/file_io.h"
 
 namespace kz {

@@ -1,9 +1,10 @@
-// Standard servo values from STARTUP.XML and STARTUP.BIN.
-#include "model/standard_values.h"
+// Loading the standard servo values from the setup file or the card.
+#include "commands/standard_values.h"
 
 #include <gmock/gmock.h>
 
 #include "fakes/editor_fixture.h"
+#include "fakes/setup_file_pieces.h"
 #include "model/settings.h"
 #include "ui/messages.h"
 
@@ -12,72 +13,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-constexpr std::size_t kTextOffsets[kServoCount] = {1227, 1566, 1905, 2244, 2583, 2922, 3261,
-                                                   3600, 3941, 4284, 4627, 4970, 5313, 5656,
-                                                   5999, 6342, 6685, 7028, 7371, 7714};
-
-// A setup text with `digits[k]` after "0x" at value k's offset; the rest filler.
-std::string SetupText(const std::array<std::string, kServoCount>& digits) {
-  std::string text(7720, '.');
-  for (std::size_t k = 0; k < kServoCount; ++k) text.replace(kTextOffsets[k], 6, "0x" + digits[k]);
-  return text;
-}
-
-std::string SetupText(const std::string& allDigits) {
-  std::array<std::string, kServoCount> digits;
-  digits.fill(allDigits);
-  return SetupText(digits);
-}
-
-// A binary image with value k at offset 276 + 70k, little-endian.
-std::string SetupImage(const StandardValues& values, std::size_t size = 1608) {
-  std::string image(size, '\xEE');
-  for (std::size_t k = 0; k < kServoCount; ++k) {
-    image[276 + 70 * k] = static_cast<char>(values[k] & 0xFF);
-    image[277 + 70 * k] = static_cast<char>((values[k] >> 8) & 0xFF);
-  }
-  return image;
-}
-
-StandardValues Ramp() {
-  StandardValues values{};
-  for (std::size_t k = 0; k < kServoCount; ++k) values[k] = static_cast<int>(k) * 100 - 1000;
-  return values;
-}
-
-TEST(StandardValuesText, HexadecimalDigitsAreSignedSixteenBits) {
-  std::array<std::string, kServoCount> digits;
-  digits.fill("0000");
-  digits[0] = "05dc";
-  digits[1] = "fa24";
-  digits[2] = "fc18";
-  digits[19] = "7fff";
-  const auto values = ParseStandardValuesText(SetupText(digits));
-  ASSERT_TRUE(values);
-  EXPECT_EQ((*values)[0], 1500);
-  EXPECT_EQ((*values)[1], -1500);
-  EXPECT_EQ((*values)[2], -1000);
-  EXPECT_EQ((*values)[19], 32767);
-}
-
-TEST(StandardValuesText, MalformedValuesAreRefused) {
-  EXPECT_FALSE(ParseStandardValuesText(SetupText("05DC"))) << "upper-case digits";
-  EXPECT_FALSE(ParseStandardValuesText(SetupText("05d "))) << "three digits";
-  std::string noPrefix = SetupText("05dc");
-  noPrefix[kTextOffsets[7] + 1] = 'X';
-  EXPECT_FALSE(ParseStandardValuesText(noPrefix));
-  const std::string whole = SetupText("05dc");
-  EXPECT_TRUE(ParseStandardValuesText(whole));
-  EXPECT_FALSE(ParseStandardValuesText(whole.substr(0, 7719))) << "too short for the last value";
-}
-
-TEST(StandardValuesBinary, LittleEndianAtSeventyByteSteps) {
-  const auto values = ParseStandardValuesBinary(SetupImage(Ramp()));
-  ASSERT_TRUE(values);
-  EXPECT_EQ(*values, Ramp());
-  EXPECT_FALSE(ParseStandardValuesBinary(SetupImage(Ramp()).substr(0, 1607)));
-}
 
 class LoadStandardValuesTest : public EditorFixture {
  protected:

@@ -18,7 +18,7 @@
 #include "dialogs/sound_dlg.h"
 #include "link/link_hooks.h"
 #include "model/editor.h"
-#include "model/pose_editing.h"
+#include "commands/pose_editing.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
 #include "ui/control_ids.h"

@@ -13,7 +13,7 @@
 #include "formats/binary_program.h"
 #include "formats/edit_data.h"
 #include "formats/motion_json.h"
-#include "model/standard_values.h"
+#include "commands/standard_values.h"
 #include "ui/messages.h"
 
 namespace kz {

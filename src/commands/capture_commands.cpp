@@ -3,7 +3,7 @@
 #include "link/capture.h"
 #include "link/records.h"
 #include "model/editor.h"
-#include "model/pose_editing.h"
+#include "commands/pose_editing.h"
 #include "model/pose_label.h"
 #include "ui/control_ids.h"
 #include "ui/messages.h"

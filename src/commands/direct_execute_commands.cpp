@@ -7,7 +7,7 @@
 #include "link/remote_connection.h"
 #include "link/send_to_robot.h"
 #include "model/editor.h"
-#include "model/standard_values.h"
+#include "commands/standard_values.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/private_folder.h"

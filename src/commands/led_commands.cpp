@@ -2,7 +2,7 @@
 
 #include "commands/eye_commands.h"
 #include "dialogs/led_dlg.h"
-#include "model/pose_editing.h"
+#include "commands/pose_editing.h"
 #include "ui/control_ids.h"
 #include "ui/messages.h"
 

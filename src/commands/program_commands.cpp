@@ -9,7 +9,7 @@
 #include "formats/program_reader.h"
 #include "formats/program_writer.h"
 #include "model/editor.h"
-#include "model/standard_values.h"
+#include "commands/standard_values.h"
 #include "platform/file_io.h"
 #include "platform/text_encoding.h"
 #include "ui/messages.h"

@@ -6,7 +6,7 @@
 #include "formats/servo_logs.h"
 #include "link/flashair.h"
 #include "model/editor.h"
-#include "model/log_servo_check.h"
+#include "commands/log_servo_check.h"
 #include "model/pose_label.h"
 #include "platform/card_io.h"
 #include "platform/paths.h"

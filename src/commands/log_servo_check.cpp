@@ -1,6 +1,6 @@
-#include "model/log_servo_check.h"
+#include "commands/log_servo_check.h"
 
-#include "model/standard_values.h"
+#include "commands/standard_values.h"
 #include "ui/messages.h"
 
 namespace kz {

@@ -1,10 +1,10 @@
-#include "model/pose_editing.h"
+#include "commands/pose_editing.h"
 
 #include <utility>
 
 #include "model/editor.h"
 #include "model/pose_label.h"
-#include "model/standard_values.h"
+#include "commands/standard_values.h"
 #include "ui/control_ids.h"
 #include "ui/messages.h"
 

@@ -3,8 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "model/motion_document.h"
-#include "ui/editor_ui.h"
+#include "model/pose.h"
 
 namespace kz {
 
@@ -18,13 +17,8 @@ std::optional<StandardValues> ParseStandardValuesBinary(std::string_view image);
 // digits at fixed offsets; nullopt when any is malformed or the text is short.
 std::optional<StandardValues> ParseStandardValuesText(std::string_view text);
 
-// Makes `document.standardValues` available, from the card over Wi-Fi or from
-// the file in SETUP/PATH (asking for it when it is not there). False, after
-// the user was told why, when the values cannot be had; false without a
-// message when the user cancels the file dialog.
-bool LoadStandardValues(MotionDocument& document, CommandUi ui);
-
-// The values, loading them first when they are not there yet.
-const StandardValues* RequireStandardValues(MotionDocument& document, CommandUi ui);
+// Whether every value lies in the servo range -1500..1500: a file giving
+// any other is no setup file, whatever it parsed to.
+bool AreStandardValuesPlausible(const StandardValues& values);
 
 }  // namespace kz
