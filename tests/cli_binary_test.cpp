@@ -5,8 +5,8 @@
 
 #include "commands/binary_program_commands.h"
 #include "commands/edit_data_commands.h"
+#include "fakes/cli_run.h"
 #include "fakes/editor_fixture.h"
-#include "fakes/process_run.h"
 #include "formats/binary_program.h"
 #include "formats/edit_data.h"
 #include "commands/standard_values.h"
@@ -30,9 +30,8 @@ class CliBinaryTest : public kz::testing::EditorFixture {
   }
 
   ProcessRun Run(const std::string& arguments) {
-    return kz::testing::RunCommandLine(std::string(KZ_CLI_PATH) + " --settings " + SettingsPath() +
-                                       " --setup " + kSampleSetup + " write " +
-                                       folder.Path("walk.KZI") + " " + arguments);
+    return kz::testing::RunCli({.settings = SettingsPath(), .setup = kSampleSetup},
+                               "write " + folder.Path("walk.KZI") + " " + arguments);
   }
 
   // The program the window would write for the document, from `base`: the

@@ -7,8 +7,8 @@
 
 #include "commands/binary_program_commands.h"
 #include "commands/edit_data_commands.h"
+#include "fakes/cli_run.h"
 #include "fakes/editor_fixture.h"
-#include "fakes/process_run.h"
 #include "formats/binary_program.h"
 #include "formats/edit_data.h"
 #include "kzcard/card_server.h"
@@ -39,8 +39,10 @@ class CliExecTest : public EditorFixture {
   }
 
   ProcessRun Run(const std::string& arguments) {
-    return RunCommandLine("TMPDIR=" + folder.Path("tmp") + " " + KZ_CLI_PATH + " --settings " +
-                          SettingsPath() + " --setup " + kSampleSetup + " exec " + arguments);
+    return RunCli({.settings = SettingsPath(),
+                   .setup = kSampleSetup,
+                   .prefix = "TMPDIR=" + folder.Path("tmp")},
+                  "exec " + arguments);
   }
 
   std::string Card() const { return folder.Path("card"); }

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "fakes/cli_run.h"
 #include "fakes/editor_fixture.h"
-#include "fakes/process_run.h"
 #include "formats/program_writer.h"
 
 namespace kz::testing {
@@ -18,8 +18,7 @@ class CliEyeTest : public EditorFixture {
     folder.Write("walk.KM4", program);
   }
   ProcessRun Run(const std::string& arguments) {
-    return RunCommandLine(std::string(KZ_CLI_PATH) + " --settings " + SettingsPath() +
-                          " convert-eyes " + arguments);
+    return RunCli({.settings = SettingsPath()}, "convert-eyes " + arguments);
   }
   std::string program;
 };

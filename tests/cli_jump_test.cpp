@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "fakes/process_run.h"
+#include "fakes/cli_run.h"
 #include "fakes/temp_folder.h"
 #include "formats/program_text.h"
 #include "platform/text_encoding.h"
@@ -14,8 +14,7 @@ namespace {
 class CliJumpTest : public ::testing::Test {
  protected:
   ProcessRun Run(const std::string& arguments) {
-    return RunCommandLine(std::string(KZ_CLI_PATH) + " --settings " + folder.Path("KZMotion.ini") +
-                          " " + arguments);
+    return RunCli({.settings = folder.Path("KZMotion.ini")}, arguments);
   }
 
   static std::string Block(const std::string& name) {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "commands/edit_data_commands.h"
+#include "fakes/cli_run.h"
 #include "fakes/editor_fixture.h"
 #include "fakes/loopback_server.h"
 #include "fakes/process_run.h"
@@ -41,12 +42,12 @@ class CliChild {
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
-    std::vector<std::string> words{KZ_CLI_PATH};
+    std::vector<std::string> words{kCliPath};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    if (posix_spawn(&pid_, KZ_CLI_PATH, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    if (posix_spawn(&pid_, kCliPath, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     out_ = pipeFds[0];

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "fakes/cli_run.h"
 #include "fakes/loopback_server.h"
-#include "fakes/process_run.h"
 #include "fakes/temp_folder.h"
 #include "formats/edit_data.h"
 #include "kzcard/card_server.h"
@@ -39,8 +39,7 @@ class CliLogsTest : public ::testing::Test {
   }
 
   ProcessRun Run(const std::string& arguments) {
-    return RunCommandLine(std::string(KZ_CLI_PATH) + " --settings " + folder.Path("KZMotion.ini") +
-                          " import-logs " + arguments);
+    return RunCli({.settings = folder.Path("KZMotion.ini")}, "import-logs " + arguments);
   }
 
   // The poses' labels (UTF-8) and first servo values in the written file.

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "commands/edit_data_commands.h"
-#include "fakes/editor_fixture.h"
-#include "fakes/process_run.h"
 #include "commands/standard_values.h"
+#include "fakes/cli_run.h"
+#include "fakes/editor_fixture.h"
 #include "platform/text_encoding.h"
 
 namespace kz::testing {
@@ -47,9 +47,10 @@ class CliSpecialFilesTest : public EditorFixture {
 
   // `global` replaces the usual options before the command.
   ProcessRun Run(const std::string& global, const std::string& command) const {
-    const std::string options =
-        global.empty() ? "--settings " + SettingsPath() + " --setup " + kSampleSetup : global;
-    return RunCommandLine("timeout 20 " + std::string(KZ_CLI_PATH) + " " + options + " " + command);
+    if (global.empty())
+      return RunCli({.settings = SettingsPath(), .setup = kSampleSetup, .prefix = "timeout 20"},
+                    command);
+    return RunCli({.prefix = "timeout 20"}, global + " " + command);
   }
 
   std::string Good(const std::string& name) const { return folder.Path(name); }

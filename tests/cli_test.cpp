@@ -4,8 +4,8 @@
 #include <string>
 
 #include "commands/edit_data_commands.h"
+#include "fakes/cli_run.h"
 #include "fakes/editor_fixture.h"
-#include "fakes/process_run.h"
 #include "formats/edit_data.h"
 #include "formats/program_writer.h"
 #include "commands/standard_values.h"
@@ -13,22 +13,19 @@
 namespace {
 
 using kz::testing::ProcessRun;
-
-ProcessRun RunCli(const std::string& arguments) {
-  return kz::testing::RunCommandLine(std::string(KZ_CLI_PATH) + " " + arguments);
-}
+using kz::testing::RunCli;
 
 TEST(Cli, HelpAndVersion) {
-  const ProcessRun help = RunCli("--help");
+  const ProcessRun help = RunCli({}, "--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.output.find("Usage: kzmotion-cli"), std::string::npos);
-  const ProcessRun version = RunCli("--version");
+  const ProcessRun version = RunCli({}, "--version");
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.output, "kzmotion-cli (KZMotion) 4.22\n");
 }
 
 TEST(Cli, AnUnknownCommandLineExitsWithTwo) {
-  const ProcessRun run = RunCli("--no-such-option");
+  const ProcessRun run = RunCli({}, "--no-such-option");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.output.find("Usage:"), std::string::npos);
 }
@@ -49,7 +46,7 @@ class CliMotionTest : public kz::testing::EditorFixture {
   }
 
   ProcessRun Run(const std::string& arguments) {
-    return RunCli("--settings " + SettingsPath() + " --setup " + kSampleSetup + " " + arguments);
+    return RunCli({.settings = SettingsPath(), .setup = kSampleSetup}, arguments);
   }
 
   static constexpr const char* kSampleSetup = KZ_SOURCE_DIR "/samples/STARTUP.XML";

@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include "app/about_dlg.h"
+#include "fakes/gui/modal_dialogs.h"
 #include "gui/qt_prompts.h"
 #include "platform/text_encoding.h"
 #include "ui/dialog_template.h"
@@ -110,60 +109,37 @@ TEST(MessageBoxes, EachKindHasItsIconAndButtons) {
   };
   QtPrompts prompts;
   for (const auto& c : cases) {
-    B::Icon icon{};
-    B::StandardButtons buttons{};
-    QString text;
-    QTimer::singleShot(0, [&] {
-      auto* box = qobject_cast<B*>(QApplication::activeModalWidget());
-      ASSERT_NE(box, nullptr);
-      icon = box->icon();
-      buttons = box->standardButtons();
-      text = box->text();
-      box->button(c.press)->click();
-    });
+    testing::SeenMessageBox seen;
+    testing::AnswerNextMessageBox(c.press, seen);
     EXPECT_EQ(prompts.ShowMessage(kMsgPoseListFull, c.kind, {}), c.answer);
-    EXPECT_EQ(icon, c.icon);
-    EXPECT_EQ(buttons, c.buttons);
-    EXPECT_EQ(text.toStdString(), MessageText(kMsgPoseListFull));
+    EXPECT_EQ(seen.icon, c.icon);
+    EXPECT_EQ(seen.buttons, c.buttons);
+    EXPECT_EQ(seen.text.toStdString(), MessageText(kMsgPoseListFull));
   }
 }
 
 TEST(MessageBoxes, ArgumentsAreSystemText) {
   QtPrompts prompts;
-  QString text;
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    text = box->text();
-    box->accept();
-  });
+  testing::SeenMessageBox seen;
+  testing::AnswerNextMessageBox(QMessageBox::Ok, seen);
   prompts.ShowMessage(144, BoxKind::kOk, {SystemText("ポーズ1")});
-  EXPECT_EQ(text, "ブロック名[ポーズ1]が見つかりませんでした") << text.toStdString();
+  EXPECT_EQ(seen.text, "ブロック名[ポーズ1]が見つかりませんでした") << seen.text.toStdString();
 }
 
 TEST(MessageBoxes, DetailsGoBehindTheBoxNotIntoItsText) {
   QtPrompts prompts;
-  QString text, details, plainDetails;
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    text = box->text();
-    details = box->detailedText();
-    box->accept();
-  });
+  testing::SeenMessageBox withDetails;
+  testing::AnswerNextMessageBox(QMessageBox::Ok, withDetails);
   prompts.ShowMessage(kMsgFlashAirFailed, BoxKind::kOk, {SystemText("接続できません")},
                       "Failed to connect to flashair port 80: Connection refused");
-  EXPECT_EQ(text, "FlashAirとの通信に失敗しました[接続できません]") << text.toStdString();
-  EXPECT_EQ(details, "Failed to connect to flashair port 80: Connection refused");
+  EXPECT_EQ(withDetails.text, "FlashAirとの通信に失敗しました[接続できません]")
+      << withDetails.text.toStdString();
+  EXPECT_EQ(withDetails.details, "Failed to connect to flashair port 80: Connection refused");
 
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    plainDetails = box->detailedText();
-    box->accept();
-  });
+  testing::SeenMessageBox plain;
+  testing::AnswerNextMessageBox(QMessageBox::Ok, plain);
   prompts.ShowMessage(kMsgPoseListFull, BoxKind::kOk, {});
-  EXPECT_TRUE(plainDetails.isEmpty());
+  EXPECT_TRUE(plain.details.isEmpty());
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QTimer>
 
+#include "fakes/gui/modal_dialogs.h"
 #include "fakes/temp_folder.h"
 #include "platform/text_encoding.h"
 
@@ -40,7 +40,7 @@ TEST(FileDialog, AnswersThePathAsSystemTextWithTheBoxState) {
   request.initialFolder = folder.path();
   CFileDlg dialog(request, nullptr);
   EXPECT_EQ(dialog.nameFilters(), QStringList{"ブログラム(KM4) (*.KM4)"});
-  QTimer::singleShot(0, [&] {
+  testing::WhenModalOpens([&] {
     dialog.option().setChecked(true);
     dialog.selectFile(QString::fromStdString(folder.Path("歩く")));
     QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
@@ -50,7 +50,7 @@ TEST(FileDialog, AnswersThePathAsSystemTextWithTheBoxState) {
   EXPECT_EQ(answer->path, SystemText(folder.Path("歩く.KM4"))) << "the default extension is added";
   EXPECT_TRUE(answer->optionChecked);
 
-  QTimer::singleShot(0, [&] { dialog.reject(); });
+  testing::WhenModalOpens([&] { dialog.reject(); });
   EXPECT_FALSE(dialog.Ask());
 }
 
@@ -62,7 +62,7 @@ TEST(FileDialog, AnInitialNameEndingInASeparatorIsTheFolderToStartIn) {
   request.initialName = folder.path() + "/";
   CFileDlg dialog(request, nullptr);
   EXPECT_EQ(dialog.directory().absolutePath(), QString::fromStdString(folder.path()));
-  QTimer::singleShot(0, [&] {
+  testing::WhenModalOpens([&] {
     auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text(), "") << "no file is named after the folder";

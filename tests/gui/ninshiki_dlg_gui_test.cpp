@@ -1,15 +1,14 @@
 // The recognition-word dialog on its real template, headless.
 #include <gmock/gmock.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 #include "commands/binary_program_commands.h"
 #include "dialogs/ninshiki_dlg.h"
+#include "fakes/gui/modal_dialogs.h"
 #include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
 #include "gui/dialog_host.h"
@@ -85,15 +84,13 @@ TEST_F(NinshikiDlgGuiTest, TheBinaryWriterAsksThroughTheRealDialog) {
   QtDialogs dialogs;
   EditorUi editor{ui, ui, dialogs};
   QString shownNumber;
-  QTimer::singleShot(0, [&] {
-    auto* host = dynamic_cast<DialogHost*>(QApplication::activeModalWidget());
-    ASSERT_NE(host, nullptr);
-    auto* list = qobject_cast<QComboBox*>(host->Widget(ctl::kRecognitionWordList));
-    shownNumber = qobject_cast<QLineEdit*>(host->Widget(ctl::kRecognitionNumber))->text();
+  WhenModalOpens<DialogHost>([&](DialogHost& host) {
+    auto* list = qobject_cast<QComboBox*>(host.Widget(ctl::kRecognitionWordList));
+    shownNumber = qobject_cast<QLineEdit*>(host.Widget(ctl::kRecognitionNumber))->text();
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);  // from no selection to the first word
     QTest::keyClick(list, Qt::Key_Down);  // 歩いて, number 40
-    QTest::keyClick(host, Qt::Key_Return);
+    QTest::keyClick(&host, Qt::Key_Return);
   });
   ASSERT_TRUE(WriteBinaryProgram(*document, editor, path, kDispatchMode));
   EXPECT_EQ(shownNumber, "23") << "the default number";

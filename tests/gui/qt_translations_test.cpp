@@ -4,12 +4,10 @@
 
 #include <gmock/gmock.h>
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 #include <QTranslator>
 
+#include "fakes/gui/modal_dialogs.h"
 #include "gui/qt_prompts.h"
 #include "ui/messages.h"
 
@@ -23,21 +21,11 @@ using ::testing::Not;
 // Shows message 116 as the editor does and returns its buttons' texts,
 // answering No.
 std::vector<std::string> ButtonTextsOfMessage116() {
-  std::vector<std::string> texts;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* box = qobject_cast<QMessageBox*>(widget);
-      if (!box || !box->isVisible()) continue;
-      for (QAbstractButton* button : box->buttons()) texts.push_back(button->text().toStdString());
-      box->button(QMessageBox::No)->click();
-      poll.stop();
-    }
-  });
-  poll.start(10);
+  SeenMessageBox seen;
+  AnswerNextMessageBox(QMessageBox::No, seen);
   QtPrompts prompts;
   EXPECT_EQ(prompts.ShowMessage(kMsgSaveChanges, BoxKind::kYesNoCancelQuestion), Button::kNo);
-  return texts;
+  return seen.buttonTexts;
 }
 
 TEST(QtTranslationsTest, MessageBoxButtonsReadJapaneseOnceLoaded) {
