@@ -13,7 +13,6 @@
 #include "model/motion_document.h"
 #include "ui/dialogs.h"
 #include "ui/editor_ui.h"
-#include "ui/memory_controls.h"
 #include "ui/prompts.h"
 
 // A broken round trip stops the run like a crash, so that libFuzzer keeps the
@@ -47,9 +46,9 @@ class ByteSource {
   std::string_view bytes_;
 };
 
-// The editor's window for a run: controls in memory, every question answered
-// with `answer`, every dialog cancelled. Shown message ids are kept.
-class FuzzUi : public MemoryControls, public Prompts, public Dialogs {
+// The user of a run: every question answered with `answer`, every dialog
+// cancelled. Shown message ids are kept.
+class FuzzUi : public Prompts, public Dialogs {
  public:
   using Prompts::ShowMessage;
   Button ShowMessage(int messageId, BoxKind kind, const std::vector<std::string>& args,
@@ -58,7 +57,7 @@ class FuzzUi : public MemoryControls, public Prompts, public Dialogs {
   std::optional<std::uint32_t> AskColor(std::uint32_t initial) override;
   int RunModal(DialogLogic& logic) override;
 
-  EditorUi ui() { return EditorUi{*this, *this, *this}; }
+  CommandUi ui() { return CommandUi{*this, *this}; }
 
   Button answer = Button::kYes;
   std::vector<int> shown;

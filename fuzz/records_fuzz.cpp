@@ -56,9 +56,9 @@ void CheckImportedLog(std::string_view record, bool agree) {
   auto document = kz::fuzz::NewDocument(standard);
   kz::fuzz::FuzzUi ui;
   ui.answer = agree ? kz::Button::kYes : kz::Button::kNo;
-  auto editor = ui.ui();
+  const kz::CommandUi user = ui.ui();
   const Servos before = *log;
-  const bool taken = kz::CheckLogServoValues(*document, editor, *log);
+  const bool taken = kz::CheckLogServoValues(*document, user, *log);
   bool inRange = true;
   for (std::size_t k = 0; k < before.size(); ++k) {
     const bool fits = before[k] >= -1500 && before[k] <= 1500;

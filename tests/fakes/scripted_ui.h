@@ -11,7 +11,7 @@
 #include "model/motion_document.h"
 #include "ui/dialogs.h"
 #include "ui/editor_ui.h"
-#include "ui/memory_controls.h"
+#include "fakes/memory_controls.h"
 #include "ui/prompts.h"
 
 namespace kz::testing {

@@ -1,8 +1,8 @@
-#include "ui/memory_controls.h"
+#include "fakes/memory_controls.h"
 
 #include <algorithm>
 
-namespace kz {
+namespace kz::testing {
 
 std::string MemoryControls::Text(int id) const { return at(id).text; }
 
@@ -61,4 +61,4 @@ std::vector<std::string> MemoryControls::TabTexts(int id) const {
   return it == tabs.end() ? std::vector<std::string>() : it->second;
 }
 
-}  // namespace kz
+}  // namespace kz::testing

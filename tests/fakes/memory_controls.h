@@ -8,10 +8,10 @@
 
 #include "ui/controls.h"
 
-namespace kz {
+namespace kz::testing {
 
-// A window's controls held in memory: for running the editor's operations
-// where there is no window (the command-line tool, tests). Every text write
+// A window's controls held in memory, for driving the window's commands in
+// tests. Every text write
 // raises the change notification, as typing and the program's writes do in
 // the real window.
 class MemoryControls : public Controls {
@@ -59,4 +59,4 @@ class MemoryControls : public Controls {
   std::function<void(int id)> onTextChanged;
 };
 
-}  // namespace kz
+}  // namespace kz::testing
