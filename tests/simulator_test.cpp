@@ -16,6 +16,7 @@
 #include "commands/capture_commands.h"
 #include "commands/simulator_commands.h"
 #include "fakes/editor_fixture.h"
+#include "fakes/scoped_env.h"
 #include "kzcard/card_server.h"
 #include "link/capture.h"
 #include "link/records.h"
@@ -40,9 +41,8 @@ const std::string kSimulatorFolder = fs::path(KZ_SIMULATOR_PATH).parent_path().s
 class SimulatorTest : public EditorFixture {
  protected:
   void SetUp() override {
-    if (const char* old = std::getenv("TMPDIR")) savedTmp_ = old;
     fs::create_directories(folder.Path("tmp"));
-    ::setenv("TMPDIR", folder.Path("tmp").c_str(), 1);
+    tmpdir_.emplace("TMPDIR", folder.Path("tmp"));
   }
   void TearDown() override {
     // A test that failed half-way leaves no simulator behind.
@@ -50,11 +50,7 @@ class SimulatorTest : public EditorFixture {
       ::kill(*document->simProcess, SIGKILL);
       ::waitpid(*document->simProcess, nullptr, 0);
     }
-    if (savedTmp_) {
-      ::setenv("TMPDIR", savedTmp_->c_str(), 1);
-    } else {
-      ::unsetenv("TMPDIR");
-    }
+    tmpdir_.reset();
   }
 
   void Toggle(bool on) {
@@ -81,7 +77,7 @@ class SimulatorTest : public EditorFixture {
   }
 
  private:
-  std::optional<std::string> savedTmp_;
+  std::optional<ScopedEnv> tmpdir_;
 };
 
 TEST_F(SimulatorTest, SendAndCaptureGoThroughTheRunningSimulator) {
