@@ -77,11 +77,11 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && args[0] == "--help") {
     std::fputs(kUsage, stdout);
-    return 0;
+    return kz::kDone;
   }
   if (args.size() == 1 && args[0] == "--version") {
     std::printf("kzmotion-cli (KZMotion) %s\n", kz::kVersion);
-    return 0;
+    return kz::kDone;
   }
 
   kz::GlobalOptions options;
@@ -106,11 +106,11 @@ int main(int argc, char** argv) {
   const auto settingsPath = kz::LocateSettingsFile(options.settingsPath);
   if (!settingsPath) {
     std::fputs("kzmotion-cli: no place for the settings file KZMotion.ini was found\n", stderr);
-    return 1;
+    return kz::kFailed;
   }
   if (!kz::IsUsableSettingsFile(*settingsPath)) {
     std::fprintf(stderr, "kzmotion-cli: %s\n", kz::UnusableSettingsFileText(*settingsPath).c_str());
-    return 1;
+    return kz::kFailed;
   }
   if (command == "write") return kz::RunWrite(*settingsPath, options, words);
   if (command == "read") return kz::RunRead(*settingsPath, options, words);
