@@ -14,10 +14,11 @@
 #include <string>
 #include <string_view>
 
+#include "commands/log_servo_check.h"
+#include "formats/records.h"
 #include "formats/servo_logs.h"
 #include "fuzz_support.h"
-#include "link/records.h"
-#include "commands/log_servo_check.h"
+#include "link/pose_record_options.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint16_t state = source.Word();
   const std::uint16_t code = source.Word();
 
-  const std::string record = kz::PoseRecord(*document, pose);
+  const std::string record = kz::PoseRecord(pose, kz::PoseRecordOptionsOf(*document));
   KZ_FUZZ_CHECK(record.size() == kz::kPoseRecordSize);
   KZ_FUZZ_CHECK(kz::RecordServos(record) == pose.servo);
   const std::uint32_t factor =

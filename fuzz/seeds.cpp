@@ -9,9 +9,10 @@
 #include "commands/binary_program_commands.h"
 #include "formats/edit_data.h"
 #include "formats/program_writer.h"
+#include "formats/records.h"
 #include "formats/setup_file.h"
 #include "fuzz_support.h"
-#include "link/records.h"
+#include "link/pose_record_options.h"
 #include "model/ini_text.h"
 #include "platform/text_encoding.h"
 #include "recognition_table.h"
@@ -100,8 +101,8 @@ std::vector<std::string> Records() {
   auto model2 = SampleDocument(3);
   model2->kazoModel = 2;
   model2->slowCheck = true;
-  return {PoseRecord(*motion, motion->motion.poses[1]),
-          PoseRecord(*model2, model2->motion.poses[2]),
+  return {PoseRecord(motion->motion.poses[1], PoseRecordOptionsOf(*motion)),
+          PoseRecord(model2->motion.poses[2], PoseRecordOptionsOf(*model2)),
           CaptureRecord(motion->motion.poses[2].servo), CaptureRecord({}, 0), CommandRecord(904)};
 }
 

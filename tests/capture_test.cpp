@@ -9,7 +9,7 @@
 
 #include "fakes/editor_fixture.h"
 #include "kzcard/card_server.h"
-#include "link/records.h"
+#include "formats/records.h"
 #include "platform/card_io.h"
 #include "ui/control_ids.h"
 #include "ui/messages.h"

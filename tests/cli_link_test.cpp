@@ -19,8 +19,9 @@
 #include "fakes/loopback_server.h"
 #include "fakes/process_run.h"
 #include "formats/edit_data.h"
+#include "formats/records.h"
 #include "kzcard/card_server.h"
-#include "link/records.h"
+#include "link/pose_record_options.h"
 #include "ui/control_ids.h"
 
 extern char** environ;
@@ -155,7 +156,7 @@ TEST_F(CliLinkTest, RecordWritesThePoseAsTheSettingsSendIt) {
   ASSERT_EQ(record.size(), kPoseRecordSize);
   EXPECT_EQ(record[0], '\x06') << "travel 3 at slow ratio 2";
   EXPECT_EQ(record[1], '\x46') << "model 2: torque 70";
-  EXPECT_EQ(record, PoseRecord(*document, document->motion.poses[2]));
+  EXPECT_EQ(record, PoseRecord(document->motion.poses[2], PoseRecordOptionsOf(*document)));
 
   const struct {
     std::string arguments;
@@ -177,7 +178,8 @@ TEST_F(CliLinkTest, SendWritesOnePoseToTheCard) {
   const ProcessRun run = Run("send " + Motion() + " --pose 2 --card " + Card());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(run.output, "pose 2 ポーズ2\n");
-  EXPECT_EQ(Addon("SERVO.LOG"), PoseRecord(*document, document->motion.poses[1]));
+  EXPECT_EQ(Addon("SERVO.LOG"),
+            PoseRecord(document->motion.poses[1], PoseRecordOptionsOf(*document)));
 
   fs::remove_all(folder.Path("card/ADDON"));
   const ProcessRun noAddon = Run("send " + Motion() + " --pose 2 --card " + Card());
@@ -196,7 +198,8 @@ TEST_F(CliLinkTest, PlayFollowsTheLoopCountAndBackAndForthOfTheFile) {
   EXPECT_EQ(run.output,
             "pose 1 ポーズ1\npose 2 ポーズ2\npose 3 ポーズ3\npose 2 ポーズ2\npose 1 ポーズ1\n"
             "pose 1 ポーズ1\npose 2 ポーズ2\npose 3 ポーズ3\npose 2 ポーズ2\npose 1 ポーズ1\n");
-  EXPECT_EQ(Addon("SERVO.LOG"), PoseRecord(*document, document->motion.poses[0]));
+  EXPECT_EQ(Addon("SERVO.LOG"),
+            PoseRecord(document->motion.poses[0], PoseRecordOptionsOf(*document)));
 }
 
 TEST_F(CliLinkTest, CtrlCStopsPlayAndClearsThePoseFile) {
@@ -205,7 +208,8 @@ TEST_F(CliLinkTest, CtrlCStopsPlayAndClearsThePoseFile) {
   SaveMotion("slow.KZI");
   CliChild child({"--settings", SettingsPath(), "play", folder.Path("slow.KZI"), "--card", Card()});
   ASSERT_TRUE(child.WaitFor("pose 1 ポーズ1\n"));
-  EXPECT_EQ(Addon("SERVO.LOG"), PoseRecord(*document, document->motion.poses[0]));
+  EXPECT_EQ(Addon("SERVO.LOG"),
+            PoseRecord(document->motion.poses[0], PoseRecordOptionsOf(*document)));
   child.Signal(SIGINT);
   const ProcessRun run = child.Finish();
   EXPECT_EQ(run.exitCode, 130);
@@ -226,7 +230,8 @@ TEST_F(CliLinkTest, CtrlCEndsPlayOverWiFiAtOnceEvenInTheMiddleOfARequest) {
     CliChild child({"--settings", SettingsPath(), "play", folder.Path("slow.KZI"), "--flashair",
                     "127.0.0.1:" + std::to_string(port)});
     ASSERT_TRUE(child.WaitFor("pose 1 ポーズ1\n"));
-    EXPECT_EQ(Addon("SERVO.LOG"), PoseRecord(*document, document->motion.poses[0]));
+    EXPECT_EQ(Addon("SERVO.LOG"),
+              PoseRecord(document->motion.poses[0], PoseRecordOptionsOf(*document)));
     child.Signal(SIGINT);
     const ProcessRun run = child.Finish();
     EXPECT_EQ(run.exitCode, 130) << run.output;
@@ -351,7 +356,8 @@ TEST_F(CliLinkTest, SendAndCaptureOverFlashAir) {
 
   const ProcessRun send = Run("send " + Motion() + " --pose 1 --flashair " + host);
   ASSERT_EQ(send.exitCode, 0) << send.output;
-  EXPECT_EQ(Addon("SERVO.LOG"), PoseRecord(*document, document->motion.poses[0]));
+  EXPECT_EQ(Addon("SERVO.LOG"),
+            PoseRecord(document->motion.poses[0], PoseRecordOptionsOf(*document)));
 
   WriteCapture(kCaptureTaken, 321);
   const ProcessRun capture = Run("capture --flashair " + host + " -o " + Motion());

@@ -10,7 +10,8 @@
 #include "commands/led_commands.h"
 #include "fakes/editor_fixture.h"
 #include "formats/program_writer.h"
-#include "link/records.h"
+#include "formats/records.h"
+#include "link/pose_record_options.h"
 #include "ui/control_ids.h"
 #include "ui/messages.h"
 
@@ -172,7 +173,7 @@ class LedLiveSendTest : public LedDlgTest {
     document->cardFolder = folder.Path("card/");
   }
   std::string Sent() const { return folder.Read("card/ADDON/SERVO.LOG"); }
-  std::string PoseNow() { return PoseRecord(*document, document->current()); }
+  std::string PoseNow() { return PoseRecord(document->current(), PoseRecordOptionsOf(*document)); }
 };
 
 TEST_F(LedLiveSendTest, TheCurrentPoseIsSentAfterEachChangeWhileTicked) {

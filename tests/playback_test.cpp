@@ -12,7 +12,7 @@
 
 #include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
-#include "link/records.h"
+#include "formats/records.h"
 #include "model/editor.h"
 #include "platform/text_encoding.h"
 #include "ui/control_ids.h"

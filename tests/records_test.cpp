@@ -1,10 +1,12 @@
 // The record files of the robot link, byte for byte.
-#include "link/records.h"
+#include "formats/records.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <sstream>
+
+#include "link/pose_record_options.h"
 
 namespace kz {
 namespace {
@@ -52,7 +54,6 @@ Pose SamplePose() {
 }
 
 TEST(PoseRecord, WholeRecord) {
-  MotionDocument document("");
   const std::string expected = Bytes(
       "3C 00"  // travel time 60
       " 24 FA DC 05" +
@@ -64,9 +65,10 @@ TEST(PoseRecord, WholeRecord) {
       " FF 00" +            // mouth
       Zeros(50));
   ASSERT_EQ(expected.size(), kPoseRecordSize);
-  EXPECT_EQ(Hex(PoseRecord(document, SamplePose())), Hex(expected));
+  EXPECT_EQ(Hex(PoseRecord(SamplePose())), Hex(expected));
 }
 
+// The session's model, slow playback, torque and power check decide them.
 TEST(PoseRecord, TravelTimeAndTorqueBytes) {
   const struct {
     int model;
@@ -93,22 +95,21 @@ TEST(PoseRecord, TravelTimeAndTorqueBytes) {
     document.powerCheck = c.power;
     Pose pose = SamplePose();
     pose.travelTime = c.travel;
-    EXPECT_EQ(Hex(PoseRecord(document, pose).substr(0, 2)), c.bytes)
+    EXPECT_EQ(Hex(PoseRecord(pose, PoseRecordOptionsOf(document)).substr(0, 2)), c.bytes)
         << "model " << c.model << " slow " << c.slow << " travel " << c.travel;
   }
 }
 
 TEST(PoseRecord, BrightnessLimitScalesEveryLedValue) {
-  MotionDocument document("");
   Pose pose = SamplePose();
   pose.leftEye = 0x000000FF;  // pure red
   pose.rightEye = 0x000380FE;
   pose.mouth = 255;
   pose.flags = kBrightnessLimit;
-  EXPECT_EQ(Hex(PoseRecord(document, pose).substr(64, 14)),
+  EXPECT_EQ(Hex(PoseRecord(pose).substr(64, 14)),
             "32 00 00 00 00 00 32 00 19 00 00 00 32 00");  // 254 -> 50, 128 -> 25, 3 -> 0
   pose.flags = 0;
-  EXPECT_EQ(Hex(PoseRecord(document, pose).substr(64, 14)),
+  EXPECT_EQ(Hex(PoseRecord(pose).substr(64, 14)),
             "FF 00 00 00 00 00 FE 00 80 00 03 00 FF 00");
 }
 

@@ -17,9 +17,10 @@
 #include "commands/simulator_commands.h"
 #include "fakes/editor_fixture.h"
 #include "fakes/scoped_env.h"
+#include "formats/records.h"
 #include "kzcard/card_server.h"
 #include "link/capture.h"
-#include "link/records.h"
+#include "link/pose_record_options.h"
 #include "link/send_to_robot.h"
 #include "model/settings.h"
 #include "platform/process.h"
@@ -94,7 +95,8 @@ TEST_F(SimulatorTest, SendAndCaptureGoThroughTheRunningSimulator) {
   ExpectSimulatorControls(true);
 
   ASSERT_TRUE(SendToRobot(*document, ui, 1));
-  EXPECT_EQ(folder.Read("tmp/SERVO.LOG"), PoseRecord(*document, document->motion.poses[1]));
+  EXPECT_EQ(folder.Read("tmp/SERVO.LOG"),
+            PoseRecord(document->motion.poses[1], PoseRecordOptionsOf(*document)));
 
   // Pose 1 is held by the simulator while pose 0 is shown.
   ASSERT_TRUE(CapturePose(*document, editor));
@@ -138,7 +140,8 @@ TEST_F(SimulatorTest, WithFlashAirConfiguredSendsStillGoToTheSimulator) {
   EXPECT_EQ(FolderSetting(), folder.path()) << "written without a final separator";
 
   ASSERT_TRUE(SendToRobot(*document, ui, 0));
-  EXPECT_EQ(folder.Read("tmp/SERVO.LOG"), PoseRecord(*document, document->motion.poses[0]));
+  EXPECT_EQ(folder.Read("tmp/SERVO.LOG"),
+            PoseRecord(document->motion.poses[0], PoseRecordOptionsOf(*document)));
   server.Stop();
   EXPECT_THAT(requests, IsEmpty());
   EXPECT_FALSE(fs::exists(folder.Path("card/ADDON/SERVO.LOG")));

@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "link/records.h"
+#include "formats/records.h"
 #include "platform/card_io.h"
 #include "platform/file_io.h"
 #include "platform/simulator_channel.h"

@@ -7,7 +7,7 @@
 #include "commands/direct_execute_commands.h"
 #include "commands/motion_file_commands.h"
 #include "link/direct_execute.h"
-#include "link/records.h"
+#include "formats/records.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "ui/messages.h"

@@ -11,10 +11,11 @@
 #include "cli/exit_codes.h"
 #include "commands/edit_data_commands.h"
 #include "commands/motion_file_commands.h"
+#include "formats/records.h"
 #include "link/capture.h"
 #include "link/card_host.h"
 #include "link/playback.h"
-#include "link/records.h"
+#include "link/pose_record_options.h"
 #include "link/remote_connection.h"
 #include "link/send_to_robot.h"
 #include "platform/file_io.h"
@@ -257,7 +258,7 @@ int RunRecord(const std::string& settingsPath, const GlobalOptions& options,
   CliSession session(settingsPath, options);
   if (!OpenWithPose(session, *input, "record", words->pose)) return kFailed;
   const Pose& pose = session.document.motion.poses[static_cast<std::size_t>(words->pose - 1)];
-  if (!WriteFileAtomically(*output, PoseRecord(session.document, pose))) {
+  if (!WriteFileAtomically(*output, PoseRecord(pose, PoseRecordOptionsOf(session.document)))) {
     std::fprintf(stderr, "kzmotion-cli record: cannot write %s\n", words->output.c_str());
     return kFailed;
   }

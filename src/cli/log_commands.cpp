@@ -9,7 +9,7 @@
 #include "commands/servo_log_commands.h"
 #include "formats/edit_data.h"
 #include "formats/servo_logs.h"
-#include "link/records.h"
+#include "formats/records.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"

@@ -1,7 +1,7 @@
 #include "commands/capture_commands.h"
 
 #include "link/capture.h"
-#include "link/records.h"
+#include "formats/records.h"
 #include "model/editor.h"
 #include "commands/pose_editing.h"
 #include "model/pose_label.h"

@@ -3,7 +3,7 @@
 #include "commands/binary_program_commands.h"
 #include "commands/program_path.h"
 #include "link/direct_execute.h"
-#include "link/records.h"
+#include "formats/records.h"
 #include "link/remote_connection.h"
 #include "link/send_to_robot.h"
 #include "model/editor.h"

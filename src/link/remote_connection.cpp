@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "link/flashair.h"
-#include "link/records.h"
+#include "formats/records.h"
 #include "link/send_to_robot.h"
 #include "platform/card_io.h"
 #include "platform/file_io.h"

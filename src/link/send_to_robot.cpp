@@ -1,7 +1,8 @@
 #include "link/send_to_robot.h"
 
+#include "formats/records.h"
 #include "link/flashair.h"
-#include "link/records.h"
+#include "link/pose_record_options.h"
 #include "link/simulator.h"
 #include "platform/card_io.h"
 #include "platform/file_io.h"
@@ -33,7 +34,8 @@ bool SendToRobot(MotionDocument& document, Prompts& prompts, int index,
   const bool isPose = index <= kLastPoseIndex;
   if (isPose && (index < 0 || index >= document.poseCount())) return false;
   const std::string record =
-      isPose ? PoseRecord(document, document.motion.poses[static_cast<std::size_t>(index)])
+      isPose ? PoseRecord(document.motion.poses[static_cast<std::size_t>(index)],
+                          PoseRecordOptionsOf(document))
              : CommandRecord(index);
   const std::string name = isPose ? kPoseFileName : kCommandFileName;
 

@@ -1,4 +1,4 @@
-#include "link/records.h"
+#include "formats/records.h"
 
 namespace kz {
 namespace {
@@ -29,17 +29,13 @@ std::uint16_t LedValue(std::uint32_t byte, bool limited) {
 
 }  // namespace
 
-std::string PoseRecord(const MotionDocument& document, const Pose& pose) {
+std::string PoseRecord(const Pose& pose, const PoseRecordOptions& options) {
   std::string record(kPoseRecordSize, '\0');
-  const std::uint32_t factor =
-      document.slowCheck ? static_cast<std::uint32_t>(document.slowRatio) : 1u;
   // Unsigned, so that the product wraps to 16 bits as the robot reads it.
   PutU16(record, 0,
-         static_cast<std::uint16_t>(static_cast<std::uint32_t>(pose.travelTime) * factor));
-  if (document.kazoModel == 2) {
-    // Model 2 keeps the travel time in one byte and the torque in the other.
-    record[1] = static_cast<char>(document.powerCheck ? 0 : document.programTorque & 0xFF);
-  }
+         static_cast<std::uint16_t>(static_cast<std::uint32_t>(pose.travelTime) *
+                                    options.travelFactor));
+  if (options.torque) record[1] = static_cast<char>(*options.torque);
   PutServos(record, pose.servo);
   const bool limited = (pose.flags & kBrightnessLimit) != 0;
   const std::uint32_t leds[] = {pose.leftEye,

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "model/motion_document.h"
 #include "model/pose.h"
 
 namespace kz {
@@ -27,10 +26,19 @@ inline constexpr const char* kAddonFolderName = "ADDON";
 // A send index up to this value names a pose, above it a command.
 inline constexpr int kLastPoseIndex = 900;
 
-// SERVO.LOG for `pose`: travel time (scaled by the slow ratio when slow
-// playback is on), the model-2 torque byte, the servo values and the seven
-// LED values, brightness-limited when the pose asks for it.
-std::string PoseRecord(const MotionDocument& document, const Pose& pose);
+// How a pose's record is made for the robot at hand.
+struct PoseRecordOptions {
+  // The travel time is sent multiplied by this (slow playback), wrapped to
+  // 16 bits as the robot reads it.
+  std::uint32_t travelFactor = 1;
+  // Model 2 keeps the travel time in one byte and the servo torque in the
+  // other; model 1 has no torque byte.
+  std::optional<std::uint8_t> torque;
+};
+
+// SERVO.LOG for `pose`: travel time, the torque byte, the servo values and
+// the seven LED values, brightness-limited when the pose asks for it.
+std::string PoseRecord(const Pose& pose, const PoseRecordOptions& options = {});
 
 // REMOTE.LOG: FE FF and the command code.
 std::string CommandRecord(int code);
