@@ -216,7 +216,7 @@ TEST(LayerOrder, IncludesGoOnlyToTheOwnOrALowerLayer) {
       if (broken)
         ADD_FAILURE() << source.file.lexically_relative(KZ_SOURCE_DIR).string() << ':'
                       << include.line << ": #include " << include.open << include.path
-                      << (include.open == '"' ? '"' : '>') << " breaks the layer order: "
+                      << (include.open == '"' ? '"' : '>') << " breaks a layering rule: "
                       << *broken;
     }
   }
