@@ -23,7 +23,7 @@ constexpr std::array<std::string_view, 9> kLayers = {
     "platform", "ui", "model", "formats", "link", "tools", "dialogs", "commands", "app"};
 
 // The programs on top, side by side: each may include its own folder and the
-// layers up to `uses`, but not the other.
+// layers up to `uses`, but not each other.
 struct Top {
   std::string_view folder;
   std::string_view uses;
@@ -79,7 +79,10 @@ std::optional<std::string> QuotedIncludeBreaks(std::string_view folder, std::str
   }
   const std::string_view target = path.substr(0, slash);
   if (target == folder) return std::nullopt;
-  if (target == "res" && exists(std::string(path))) return std::nullopt;
+  if (target == "res") {
+    if (exists(std::string(path))) return std::nullopt;
+    return "an include of res/ names a file there";
+  }
   const auto index = LayerIndex(target);
   const auto highest = HighestUsable(folder);
   if (index && highest && *index <= *highest) return std::nullopt;
