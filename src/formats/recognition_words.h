@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/motion_document.h"
+#include "model/recognition_word.h"
 
 namespace kz {
 

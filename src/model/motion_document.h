@@ -10,15 +10,10 @@
 
 #include "model/motion.h"
 #include "model/pose.h"
+#include "model/recognition_word.h"
 #include "model/settings.h"
 
 namespace kz {
-
-// One entry of the voice-recognition word list.
-struct RecognitionWord {
-  std::string text;  // CP932
-  std::int16_t number = 0;
-};
 
 // The editing session: the one motion being edited (what is saved), and
 // what only lives while it is edited: the pose shown, playback, the robot

@@ -8,27 +8,27 @@ namespace kz {
 namespace {
 
 constexpr ControlTemplate kAboutControls[] = {
-#include "dialogs/about_100.inc"
+#include "res/dialogs/about_100.inc"
 };
 
 constexpr ControlTemplate kEditorWindowControls[] = {
-#include "dialogs/editor_window_102.inc"
+#include "res/dialogs/editor_window_102.inc"
 };
 
 constexpr ControlTemplate kNinshikiControls[] = {
-#include "dialogs/ninshiki_171.inc"
+#include "res/dialogs/ninshiki_171.inc"
 };
 
 constexpr ControlTemplate kLedControls[] = {
-#include "dialogs/led_131.inc"
+#include "res/dialogs/led_131.inc"
 };
 
 constexpr ControlTemplate kSoundControls[] = {
-#include "dialogs/sound_132.inc"
+#include "res/dialogs/sound_132.inc"
 };
 
 constexpr ControlTemplate kParamControls[] = {
-#include "dialogs/param_170.inc"
+#include "res/dialogs/param_170.inc"
 };
 
 constexpr std::array kTemplates = {

@@ -13,7 +13,7 @@ struct Entry {
 };
 
 constexpr Entry kStringTable[] = {
-#include "string_table.inc"
+#include "res/string_table.inc"
 };
 
 }  // namespace
