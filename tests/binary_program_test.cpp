@@ -7,14 +7,7 @@
 
 #include <string>
 
-#include "commands/program_commands.h"
-#include "dialogs/ninshiki_dlg.h"
 #include "fakes/binary_image.h"
-#include "fakes/editor_fixture.h"
-#include "formats/recognition_words.h"
-#include "model/settings.h"
-#include "ui/control_ids.h"
-#include "ui/messages.h"
 
 namespace kz::testing {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "commands/eye_commands.h"
 #include "fakes/editor_fixture.h"
+#include "fakes/motion_pieces.h"
 #include "formats/program_writer.h"
 #include "ui/messages.h"
 
@@ -34,24 +35,33 @@ std::string Zeros(int count) {
   return words;
 }
 
+// Every pose with colour eyes `left` and `right` and the mouth at 200.
+void PaintEyes(Motion& motion, std::uint32_t left, std::uint32_t right) {
+  for (Pose& pose : motion.poses) {
+    pose.leftEye = left;
+    pose.rightEye = right;
+    pose.mouth = 200;
+    pose.flags = 0;
+  }
+}
+
 // Three poses written by the program writer, each with colour eyes (red,
 // green, blue) AA BB CC and DD EE FF and the mouth at 200.
-class EyePatternsTest : public EditorFixture {
+std::string ColourEyedProgram(std::uint32_t left = 0x00CCBBAA, std::uint32_t right = 0x00FFEEDD) {
+  Motion motion = NumberedMotion(3);
+  PaintEyes(motion, left, right);
+  return *BuildProgramText(motion, ProgramOptions{});
+}
+
+// The commands run on that program in a file, with a window holding its
+// motion.
+class EyeCommandsTest : public EditorFixture {
  protected:
   void SetUp() override {
     StartWithPoses(3);
-    SetEyes(0x00CCBBAA, 0x00FFEEDD);
+    PaintEyes(document->motion, 0x00CCBBAA, 0x00FFEEDD);
     program = *BuildProgramText(document->motion, ProgramOptions{});
     path = folder.Write("walk.KM4", program);
-  }
-
-  void SetEyes(std::uint32_t left, std::uint32_t right) {
-    for (Pose& pose : document->motion.poses) {
-      pose.leftEye = left;
-      pose.rightEye = right;
-      pose.mouth = 200;
-      pose.flags = 0;
-    }
   }
 
   std::string program;
@@ -60,7 +70,8 @@ class EyePatternsTest : public EditorFixture {
 
 // --- The conversion, on bytes ---------------------------------------------
 
-TEST_F(EyePatternsTest, EveryPoseGetsThePatternsAndNothingElseChanges) {
+TEST(EyePatterns, EveryPoseGetsThePatternsAndNothingElseChanges) {
+  const std::string program = ColourEyedProgram();
   ASSERT_EQ(ThirdLine(program, 2),
             "\t" + Zeros(16) + "0x00aa,0x00bb,0x00cc,0x00dd,0x00ee,0x00ff,0x00c8,0x0000,\r\n");
 
@@ -70,15 +81,15 @@ TEST_F(EyePatternsTest, EveryPoseGetsThePatternsAndNothingElseChanges) {
   for (int n = 0; n < 3; ++n)
     EXPECT_EQ(ThirdLine(converted, n),
               "\t" + Zeros(16) + "0x0000,0x0000,0x0003,0x0000,0x0000,0x0005,0x00c8,0x0000,\r\n");
-  SetEyes(3 << 16, 5 << 16);
-  EXPECT_EQ(converted, *BuildProgramText(document->motion, ProgramOptions{}))
+  EXPECT_EQ(converted, ColourEyedProgram(3 << 16, 5 << 16))
       << "the same program as one written with those patterns";
 }
 
-TEST_F(EyePatternsTest, ABrokenPoseArrayIsSkippedWithoutReachingIntoTheNextOne) {
+TEST(EyePatterns, ABrokenPoseArrayIsSkippedWithoutReachingIntoTheNextOne) {
   // An array cut short before its LED words, then the three good ones.
   const std::string broken =
       std::string(kPoseArrayHead) + "\t" + Zeros(30) + "\r\n</mem_w>\r\n\r\n";
+  const std::string program = ColourEyedProgram();
   const std::string withBroken = broken + program;
   std::string text = withBroken;
 
@@ -91,9 +102,10 @@ TEST_F(EyePatternsTest, ABrokenPoseArrayIsSkippedWithoutReachingIntoTheNextOne) 
 
 // 2 MiB of heads on one line, none of them closed, then the written program:
 // only the program's arrays change, and the open heads are passed over.
-TEST_F(EyePatternsTest, ThousandsOfOpenHeadsOnOneLineAreSkipped) {
+TEST(EyePatterns, ThousandsOfOpenHeadsOnOneLineAreSkipped) {
   std::string heads;
   while (heads.size() < (2u << 20)) heads += "<mem_w size=\"2\" adr=\"0x0a00\">";
+  const std::string program = ColourEyedProgram();
   std::string text = heads + program;
   std::string expected = program;
   ASSERT_EQ(ReplaceEyePatterns(expected, 3, 5), 3);
@@ -103,7 +115,7 @@ TEST_F(EyePatternsTest, ThousandsOfOpenHeadsOnOneLineAreSkipped) {
 
 // --- The commands, on files ----------------------------------------------
 
-TEST_F(EyePatternsTest, TheFileIsPatchedInPlaceAndTheCountReported) {
+TEST_F(EyeCommandsTest, TheFileIsPatchedInPlaceAndTheCountReported) {
   std::string converted = program;
   ReplaceEyePatterns(converted, 3, 5);
   // A second name of the file sees the change: the file itself is patched.
@@ -116,7 +128,7 @@ TEST_F(EyePatternsTest, TheFileIsPatchedInPlaceAndTheCountReported) {
   EXPECT_THAT(ui.shown[0].args, ElementsAre("3"));
 }
 
-TEST_F(EyePatternsTest, FilesWithoutPoseArraysAreLeftAlone) {
+TEST_F(EyeCommandsTest, FilesWithoutPoseArraysAreLeftAlone) {
   const struct {
     const char* name;
     std::string contents;  // empty: as written; "<none>": no file
@@ -142,7 +154,7 @@ TEST_F(EyePatternsTest, FilesWithoutPoseArraysAreLeftAlone) {
   }
 }
 
-TEST_F(EyePatternsTest, TheButtonWarnsAsksForTheProgramAndUsesTheCurrentPosesPatterns) {
+TEST_F(EyeCommandsTest, TheButtonWarnsAsksForTheProgramAndUsesTheCurrentPosesPatterns) {
   document->current().leftEye = 7 << 16;
   document->current().rightEye = 0x00FF0000;  // pure blue reads as pattern 255
   document->editDataPath = folder.Path("walk.KZI");

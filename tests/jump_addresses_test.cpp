@@ -9,6 +9,7 @@
 
 #include "commands/jump_commands.h"
 #include "fakes/editor_fixture.h"
+#include "fakes/motion_pieces.h"
 #include "fakes/scoped_env.h"
 #include "formats/program_text.h"
 #include "formats/program_writer.h"
@@ -69,22 +70,25 @@ std::vector<std::string> BlockNames(const std::string& text) {
   return names;
 }
 
-class JumpAddressesTest : public EditorFixture {
- protected:
-  // A program as the writer makes it from `poses` poses. Without hold times
-  // and end wait every block name is unique (one WAIT, at the start).
-  std::string WrittenProgram(int poses, int loopCount, bool holdTimes = false) {
-    StartWithPoses(poses);
-    document->motion.loopCount = loopCount;
-    document->motion.endWait = 0;
-    if (!holdTimes)
-      for (Pose& pose : document->motion.poses) pose.holdTime = 0;
-    const auto program = BuildProgramText(document->motion, ProgramOptions{});
-    EXPECT_TRUE(program.has_value());
-    return program.value_or("");
-  }
+// A program as the writer makes it from `poses` poses. Without hold times
+// and end wait every block name is unique (one WAIT, at the start).
+std::string WrittenProgram(int poses, int loopCount, bool holdTimes = false) {
+  Motion motion = NumberedMotion(poses);
+  motion.loopCount = loopCount;
+  motion.endWait = 0;
+  if (!holdTimes)
+    for (Pose& pose : motion.poses) pose.holdTime = 0;
+  const auto program = BuildProgramText(motion, ProgramOptions{});
+  EXPECT_TRUE(program.has_value());
+  return program.value_or("");
+}
 
-  std::string LoopedProgram() { return WrittenProgram(2, 3); }
+std::string LoopedProgram() { return WrittenProgram(2, 3); }
+
+// The commands run with a window on a settings file in a temporary folder.
+class JumpCommandsTest : public EditorFixture {
+ protected:
+  void SetUp() override { Start(); }
 
   std::vector<std::string> ArgsOf(int id) const {
     for (const auto& entry : ui.shown)
@@ -119,7 +123,7 @@ std::string ThereAndBack(const std::string& program, std::string* text = nullptr
 
 // --- Loop repair, on bytes -----------------------------------------------
 
-TEST_F(JumpAddressesTest, RepairKeepsAnUneditedLoopAndFollowsAnInsertedLine) {
+TEST(JumpAddresses, RepairKeepsAnUneditedLoopAndFollowsAnInsertedLine) {
   const std::string program = LoopedProgram();
   std::string repaired = program;
   LoopRepairResult result = RepairLoopJumps(repaired);
@@ -154,7 +158,7 @@ TEST_F(JumpAddressesTest, RepairKeepsAnUneditedLoopAndFollowsAnInsertedLine) {
 
 // --- Program to text and back, on bytes ----------------------------------
 
-TEST_F(JumpAddressesTest, ProgramToTextAndBackAddsOnlyTheEndBlock) {
+TEST(JumpAddresses, ProgramToTextAndBackAddsOnlyTheEndBlock) {
   const struct {
     const char* what;
     int loopCount;
@@ -175,16 +179,16 @@ TEST_F(JumpAddressesTest, ProgramToTextAndBackAddsOnlyTheEndBlock) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    StartWithPoses(2);
-    document->motion.loopCount = c.loopCount;
-    document->motion.endWait = 0;
-    for (Pose& pose : document->motion.poses) pose.holdTime = 0;
+    Motion motion = NumberedMotion(2);
+    motion.loopCount = c.loopCount;
+    motion.endWait = 0;
+    for (Pose& pose : motion.poses) pose.holdTime = 0;
     if (c.synchronised) {
-      document->motion.poses[1].flags |= kStartSynchronised;
-      document->motion.poses[1].startTime = 30;
+      motion.poses[1].flags |= kStartSynchronised;
+      motion.poses[1].startTime = 30;
     }
     const std::string program =
-        BuildProgramText(document->motion, {.perPosture = c.perPosture}).value_or("");
+        BuildProgramText(motion, {.perPosture = c.perPosture}).value_or("");
     const JumpsToNamesResult named = JumpsToBlockNames(program);
     ASSERT_EQ(named.outcome, ToNames::kConverted);
     EXPECT_EQ(named.jumps, c.named.size());
@@ -198,7 +202,7 @@ TEST_F(JumpAddressesTest, ProgramToTextAndBackAddsOnlyTheEndBlock) {
   }
 }
 
-TEST_F(JumpAddressesTest, AJumpToTheProgramEndTargetsTheEndBlock) {
+TEST(JumpAddresses, AJumpToTheProgramEndTargetsTheEndBlock) {
   // The end block takes the final line's place in the converted program.
   const auto end = static_cast<std::uint32_t>(Block("A").size() + Jump(JumpTarget(1)).size());
   const std::string program = Block("A") + Jump(JumpTarget(end)) + std::string(kFinalLine);
@@ -208,7 +212,7 @@ TEST_F(JumpAddressesTest, AJumpToTheProgramEndTargetsTheEndBlock) {
             Block("A") + Jump(SystemText("プログラム終了")) + EndBlock() + std::string(kFinalLine));
 }
 
-TEST_F(JumpAddressesTest, AProgramShorterThan38BytesEndsAtItsLength) {
+TEST(JumpAddresses, AProgramShorterThan38BytesEndsAtItsLength) {
   // No final line: the end lies at the program's length (0x1a), where this
   // jump aims.
   const JumpsToNamesResult shortOne = JumpsToBlockNames(Jump("0x0000001a"));
@@ -221,7 +225,7 @@ TEST_F(JumpAddressesTest, AProgramShorterThan38BytesEndsAtItsLength) {
   EXPECT_EQ(wait.text, kFinalLine) << "no jump: a plain copy";
 }
 
-TEST_F(JumpAddressesTest, DuplicateBlockNamesAreMadeUniqueInTheText) {
+TEST(JumpAddresses, DuplicateBlockNamesAreMadeUniqueInTheText) {
   const struct {
     std::string name;
     std::string secondBlock;  // as the text carries it
@@ -267,7 +271,7 @@ TEST(CollectBlocksTest, ARenamedEmptyNameAtTheVeryEndKeepsTheTextsLength) {
   }
 }
 
-TEST_F(JumpAddressesTest, AWaitAfterEveryOfManyPosesStillGetsAUniqueName) {
+TEST(JumpAddresses, AWaitAfterEveryOfManyPosesStillGetsAUniqueName) {
   // More WAIT blocks than the last byte alone can tell apart.
   const std::string program = WrittenProgram(100, 2, true);
   std::string text;
@@ -298,7 +302,7 @@ TEST(JumpsToBlockNamesTest, WhatIsNoProgramTextIsRefused) {
 // 2 MiB of block heads on one line, none of them closed: every such name runs
 // on to the end of the text and matches no jump, and the one whose name is
 // the text's last bytes is still found.
-TEST_F(JumpAddressesTest, ThousandsOfOpenBlockHeadsOnOneLine) {
+TEST(JumpAddresses, ThousandsOfOpenBlockHeadsOnOneLine) {
   std::string heads;
   while (heads.size() < (2u << 20)) heads += "<medit>\t<block name=_";
   const std::string text =
@@ -317,7 +321,7 @@ TEST_F(JumpAddressesTest, ThousandsOfOpenBlockHeadsOnOneLine) {
 
 // --- The commands, on files ----------------------------------------------
 
-TEST_F(JumpAddressesTest, TheRepairCommandPatchesTheFileInPlaceAndSaysWhatChanged) {
+TEST_F(JumpCommandsTest, TheRepairCommandPatchesTheFileInPlaceAndSaysWhatChanged) {
   const std::string program = LoopedProgram();
   const std::string path = folder.Write("walk.KM4", program);
   EXPECT_TRUE(RepairLoopCounterJumps(path, prompts));
@@ -340,7 +344,7 @@ TEST_F(JumpAddressesTest, TheRepairCommandPatchesTheFileInPlaceAndSaysWhatChange
   EXPECT_THAT(ui.shown[0].args, ElementsAre("1"));
 }
 
-TEST_F(JumpAddressesTest, RepairRefusesWhatItCannotMatchAndWritesNothing) {
+TEST_F(JumpCommandsTest, RepairRefusesWhatItCannotMatchAndWritesNothing) {
   const std::string loop = LoopedProgram();
   std::string shiftedName = loop;
   shiftedName.replace(shiftedName.find("\t<block name=\"KZMOTION COUNT DOWN"), 1, "\t ");
@@ -383,7 +387,7 @@ TEST_F(JumpAddressesTest, RepairRefusesWhatItCannotMatchAndWritesNothing) {
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgProgramReadFailed));
 }
 
-TEST_F(JumpAddressesTest, TheConversionCommandsWriteBesideTheirFileAndSayWhatTheyDid) {
+TEST_F(JumpCommandsTest, TheConversionCommandsWriteBesideTheirFileAndSayWhatTheyDid) {
   const std::string program = WrittenProgram(2, 2);
   folder.Write("loop.KM4", program);
   ASSERT_TRUE(ConvertJumpsToBlockNames(folder.Path("loop.KM4"), prompts));
@@ -411,7 +415,7 @@ TEST_F(JumpAddressesTest, TheConversionCommandsWriteBesideTheirFileAndSayWhatThe
   EXPECT_THAT(ui.shown[1].args, ElementsAre(data));
 }
 
-TEST_F(JumpAddressesTest, ProgramToTextFailuresLeaveAnEarlierTextAsItWas) {
+TEST_F(JumpCommandsTest, ProgramToTextFailuresLeaveAnEarlierTextAsItWas) {
   const std::string body = Header() + Block("A");  // block A at 0x78
   const struct {
     const char* what;
@@ -450,7 +454,7 @@ TEST_F(JumpAddressesTest, ProgramToTextFailuresLeaveAnEarlierTextAsItWas) {
   EXPECT_EQ(folder.Read("empty.TXT"), "<missing>");
 }
 
-TEST_F(JumpAddressesTest, OutputsTakeTheExtensionOfTheirFileNameOnly) {
+TEST_F(JumpCommandsTest, OutputsTakeTheExtensionOfTheirFileNameOnly) {
   const std::string program = Header() + Block("A") + Jump("0x00000078") + std::string(kFinalLine);
   const std::string text = Header() + Block("A") + Jump("A") + std::string(kFinalLine);
   std::filesystem::create_directory(folder.Path("my.motions"));
@@ -475,7 +479,7 @@ TEST_F(JumpAddressesTest, OutputsTakeTheExtensionOfTheirFileNameOnly) {
   }
 }
 
-TEST_F(JumpAddressesTest, ATextWith1024NamedJumpsConvertsAndOneMoreIsRefused) {
+TEST_F(JumpCommandsTest, ATextWith1024NamedJumpsConvertsAndOneMoreIsRefused) {
   const std::string body = Header() + Block("A");  // block A at 0x78
   std::string jumps;
   std::string addresses;
@@ -496,7 +500,7 @@ TEST_F(JumpAddressesTest, ATextWith1024NamedJumpsConvertsAndOneMoreIsRefused) {
   EXPECT_EQ(folder.Read("over.KM4"), "<missing>");
 }
 
-TEST_F(JumpAddressesTest, TheThreeAnswersToAHexadecimalJump) {
+TEST_F(JumpCommandsTest, TheThreeAnswersToAHexadecimalJump) {
   // Block A at 0x78; two jumps still hexadecimal around a named one.
   const std::string body = Header() + Block("A");
   const std::string text = body + Jump("0x00000078") + Jump("A") + Jump("0x00000078");
@@ -533,7 +537,7 @@ TEST_F(JumpAddressesTest, TheThreeAnswersToAHexadecimalJump) {
   }
 }
 
-TEST_F(JumpAddressesTest, NamesThatDoNotMatchExactlyOneSoundBlockWriteNothing) {
+TEST_F(JumpCommandsTest, NamesThatDoNotMatchExactlyOneSoundBlockWriteNothing) {
   const std::string a = Header() + Block("A");
   const std::string end(kFinalLine);
   // A <block name= line whose <medit> lies more than 16 bytes before it.
@@ -581,7 +585,7 @@ TEST_F(JumpAddressesTest, NamesThatDoNotMatchExactlyOneSoundBlockWriteNothing) {
   }
 }
 
-TEST_F(JumpAddressesTest, TextToProgramAsksBeforeReplacingAndReportsWhatFails) {
+TEST_F(JumpCommandsTest, TextToProgramAsksBeforeReplacingAndReportsWhatFails) {
   const std::string text = Header() + Block("A") + Jump("A") + std::string(kFinalLine);
   folder.Write("walk.TXT", text);
   folder.Write("walk.KM4", "earlier program");
@@ -611,7 +615,7 @@ TEST_F(JumpAddressesTest, TextToProgramAsksBeforeReplacingAndReportsWhatFails) {
 
 // --- The main window's command -------------------------------------------
 
-TEST_F(JumpAddressesTest, TheDialogStartsFromTheLastPath) {
+TEST_F(JumpCommandsTest, TheDialogStartsFromTheLastPath) {
   const ScopedEnv home("HOME", folder.Path("home"));
   const std::string kProgramsFirst = "プログラム(KM4)|*.KM4|テキスト|*.txt||";
   const std::string kTextsFirst = "テキスト|*.txt|プログラム(KM4)|*.KM4||";
@@ -656,7 +660,7 @@ TEST_F(JumpAddressesTest, TheDialogStartsFromTheLastPath) {
       << "a cancelled choice is not remembered";
 }
 
-TEST_F(JumpAddressesTest, TheFileAndTheOptionChooseTheOperation) {
+TEST_F(JumpCommandsTest, TheFileAndTheOptionChooseTheOperation) {
   const std::string program = LoopedProgram();
   folder.Write("walk.km4", program);
   const auto run = [&](const std::string& name, bool option) {
