@@ -30,11 +30,15 @@ struct Top {
 };
 constexpr std::array<Top, 2> kTops = {{{"gui", "app"}, {"cli", "commands"}}};
 
+// Bytes to values and back: these layers ask the user nothing and read no
+// control, so that a tool, a test or a fuzzer can run them without a window.
+constexpr std::array<std::string_view, 2> kPureLayers = {"formats", "tools"};
+
 // Files, processes, sockets and signals: only src/platform may include these.
 // A trailing '/' stands for the whole folder.
 constexpr std::array<std::string_view, 17> kOsHeaders = {
-    "unistd.h", "fcntl.h",   "dirent.h", "poll.h",  "signal.h", "csignal",
-    "spawn.h",  "termios.h", "netdb.h",  "wait.h",  "pty.h",    "ifaddrs.h",
+    "unistd.h", "fcntl.h",   "dirent.h", "poll.h",   "signal.h", "csignal",
+    "spawn.h",  "termios.h", "netdb.h",  "wait.h",   "pty.h",    "ifaddrs.h",
     "glob.h",   "sys/",      "arpa/",    "netinet/", "net/"};
 
 std::optional<std::size_t> LayerIndex(std::string_view folder) {
@@ -54,15 +58,20 @@ std::optional<std::size_t> HighestUsable(std::string_view folder) {
   return std::nullopt;
 }
 
+bool IsPure(std::string_view folder) {
+  return std::find(kPureLayers.begin(), kPureLayers.end(), folder) != kPureLayers.end();
+}
+
 bool IsKnownFolder(std::string_view folder) {
-  return LayerIndex(folder) ||
-         std::any_of(kTops.begin(), kTops.end(), [&](const Top& top) { return top.folder == folder; });
+  return LayerIndex(folder) || std::any_of(kTops.begin(), kTops.end(),
+                                           [&](const Top& top) { return top.folder == folder; });
 }
 
 std::string UsableList(std::string_view folder) {
   std::string list = "its own folder";
   if (const auto highest = HighestUsable(folder))
-    for (std::size_t i = 0; i <= *highest; ++i) list += ", " + std::string(kLayers[i]);
+    for (std::size_t i = 0; i <= *highest; ++i)
+      if (kLayers[i] != "ui" || !IsPure(folder)) list += ", " + std::string(kLayers[i]);
   return list;
 }
 
@@ -79,6 +88,8 @@ std::optional<std::string> QuotedIncludeBreaks(std::string_view folder, std::str
   }
   const std::string_view target = path.substr(0, slash);
   if (target == folder) return std::nullopt;
+  if (target == "ui" && IsPure(folder))
+    return std::string(folder) + " works on values only: no controls, prompts or messages (ui/)";
   if (target == "res") {
     if (exists(std::string(path))) return std::nullopt;
     return "an include of res/ names a file there";
@@ -152,9 +163,7 @@ std::vector<Source> SourcesUnderSrc() {
   return sources;
 }
 
-bool ExistsInProject(const std::string& path) {
-  return fs::exists(fs::path(KZ_SOURCE_DIR) / path);
-}
+bool ExistsInProject(const std::string& path) { return fs::exists(fs::path(KZ_SOURCE_DIR) / path); }
 
 TEST(LayerOrder, RulesTellAllowedFromBroken) {
   const auto exists = [](const std::string& path) {
@@ -170,6 +179,10 @@ TEST(LayerOrder, RulesTellAllowedFromBroken) {
       {"formats", "model/motion.h", true},
       {"formats", "link/records.h", false},
       {"formats", "app/kzmotion_dlg.h", false},
+      {"formats", "ui/messages.h", false},
+      {"tools", "ui/controls.h", false},
+      {"tools", "formats/program_text.h", true},
+      {"link", "ui/controls.h", true},
       {"platform", "ui/controls.h", false},
       {"app", "commands/program_path.h", true},
       {"gui", "app/kzmotion_dlg.h", true},
@@ -219,8 +232,8 @@ TEST(LayerOrder, IncludesGoOnlyToTheOwnOrALowerLayer) {
       if (broken)
         ADD_FAILURE() << source.file.lexically_relative(KZ_SOURCE_DIR).string() << ':'
                       << include.line << ": #include " << include.open << include.path
-                      << (include.open == '"' ? '"' : '>') << " breaks a layering rule: "
-                      << *broken;
+                      << (include.open == '"' ? '"' : '>')
+                      << " breaks a layering rule: " << *broken;
     }
   }
 }
