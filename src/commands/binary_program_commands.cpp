@@ -15,7 +15,6 @@
 namespace kz {
 namespace {
 
-constexpr int kDefaultDispatchNumber = 23;
 constexpr std::int32_t kSoundWaitOnYes = 120;  // two seconds
 
 // A robot address as the image holds it: four bytes, little-endian.

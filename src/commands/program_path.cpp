@@ -8,8 +8,6 @@
 namespace kz {
 namespace {
 
-constexpr std::size_t kProgramPathCapacity = 260;
-
 // The user's home folder with its final separator; empty when unknown.
 std::string HomeFolder() {
   const char* home = std::getenv("HOME");

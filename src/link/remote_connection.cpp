@@ -17,9 +17,7 @@
 namespace kz {
 namespace {
 
-constexpr std::size_t kPathCapacity = 260;
 constexpr std::size_t kListingCapacity = 4096;
-constexpr int kStockMainProgramSize = 78087;
 constexpr const char* kListingPath = "command.cgi?op=100&DIR=/";
 
 // The robot's main program that runs the remote connection, as the card's
