@@ -3,13 +3,12 @@
 
 #include <gmock/gmock.h>
 
-#include "commands/capture_commands.h"
-
 #include <filesystem>
 
+#include "commands/capture_commands.h"
 #include "fakes/editor_fixture.h"
-#include "kzcard/card_server.h"
 #include "formats/records.h"
+#include "kzcard/card_server.h"
 #include "platform/card_io.h"
 #include "ui/control_ids.h"
 #include "ui/messages.h"
@@ -253,10 +252,18 @@ TEST_F(CaptureTest, WithoutAWindowARefusedCaptureLeavesTheMotionAsItWas) {
   } cases[] = {
       {"nothing captured", "", 2, 1, 40, {kMsgNothingCaptured}},
       {"the motion is full", "[POSE]\nMAX_POSE=2\n", 2, kCaptureTaken, 40, {kMsgPoseListFull}},
-      {"no room for a first pose", "[POSE]\nMAX_POSE=0\n", 0, kCaptureTaken, 40,
+      {"no room for a first pose",
+       "[POSE]\nMAX_POSE=0\n",
+       0,
+       kCaptureTaken,
+       40,
        {kMsgPoseListFull}},
       {"the copy's travel time", "", 2, kCaptureTaken, 19, {kMsgTravelTimeTooShort}},
-      {"the default travel time", "[POSE]\nPOSE_TIME=19\n", 0, kCaptureTaken, 40,
+      {"the default travel time",
+       "[POSE]\nPOSE_TIME=19\n",
+       0,
+       kCaptureTaken,
+       40,
        {kMsgTravelTimeTooShort}},
   };
   for (const auto& c : cases) {

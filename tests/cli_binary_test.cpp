@@ -5,11 +5,11 @@
 
 #include "commands/binary_program_commands.h"
 #include "commands/edit_data_commands.h"
+#include "commands/standard_values.h"
 #include "fakes/cli_run.h"
 #include "fakes/editor_fixture.h"
 #include "formats/binary_program.h"
 #include "formats/edit_data.h"
-#include "commands/standard_values.h"
 
 namespace {
 

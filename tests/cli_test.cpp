@@ -4,11 +4,11 @@
 #include <string>
 
 #include "commands/edit_data_commands.h"
+#include "commands/standard_values.h"
 #include "fakes/cli_run.h"
 #include "fakes/editor_fixture.h"
 #include "formats/edit_data.h"
 #include "formats/program_writer.h"
-#include "commands/standard_values.h"
 
 namespace {
 

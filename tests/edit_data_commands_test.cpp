@@ -9,8 +9,8 @@
 
 #include <filesystem>
 
-#include "fakes/edit_data_pieces.h"
 #include "commands/motion_file_commands.h"
+#include "fakes/edit_data_pieces.h"
 #include "fakes/editor_fixture.h"
 #include "formats/edit_data.h"
 #include "model/settings.h"

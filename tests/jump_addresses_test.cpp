@@ -187,8 +187,7 @@ TEST(JumpAddresses, ProgramToTextAndBackAddsOnlyTheEndBlock) {
       motion.poses[1].flags |= kStartSynchronised;
       motion.poses[1].startTime = 30;
     }
-    const std::string program =
-        BuildProgramText(motion, {.perPosture = c.perPosture}).value_or("");
+    const std::string program = BuildProgramText(motion, {.perPosture = c.perPosture}).value_or("");
     const JumpsToNamesResult named = JumpsToBlockNames(program);
     ASSERT_EQ(named.outcome, ToNames::kConverted);
     EXPECT_EQ(named.jumps, c.named.size());

@@ -2,14 +2,13 @@
 // how long the timer waits between them.
 #include "link/playback.h"
 
-#include "commands/playback_commands.h"
-
 #include <gmock/gmock.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 
+#include "commands/playback_commands.h"
 #include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
 #include "formats/records.h"

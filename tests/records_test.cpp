@@ -109,8 +109,7 @@ TEST(PoseRecord, BrightnessLimitScalesEveryLedValue) {
   EXPECT_EQ(Hex(PoseRecord(pose).substr(64, 14)),
             "32 00 00 00 00 00 32 00 19 00 00 00 32 00");  // 254 -> 50, 128 -> 25, 3 -> 0
   pose.flags = 0;
-  EXPECT_EQ(Hex(PoseRecord(pose).substr(64, 14)),
-            "FF 00 00 00 00 00 FE 00 80 00 03 00 FF 00");
+  EXPECT_EQ(Hex(PoseRecord(pose).substr(64, 14)), "FF 00 00 00 00 00 FE 00 80 00 03 00 FF 00");
 }
 
 TEST(CommandRecord, CodeAfterTheMarker) {

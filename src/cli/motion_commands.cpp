@@ -9,11 +9,11 @@
 #include "commands/motion_file_commands.h"
 #include "commands/program_commands.h"
 #include "commands/program_name_checks.h"
+#include "commands/standard_values.h"
 #include "dialogs/ninshiki_dlg.h"
 #include "formats/binary_program.h"
 #include "formats/edit_data.h"
 #include "formats/motion_json.h"
-#include "commands/standard_values.h"
 #include "ui/messages.h"
 
 namespace kz {

@@ -4,8 +4,8 @@
 #include <limits>
 #include <vector>
 
-#include "dialogs/ninshiki_dlg.h"
 #include "commands/program_name_checks.h"
+#include "dialogs/ninshiki_dlg.h"
 #include "formats/program_names.h"
 #include "model/settings.h"
 #include "platform/file_io.h"
@@ -91,8 +91,7 @@ std::uint32_t FindDispatchEntry(MotionDocument& document, CommandUi ui, const st
   Settings settings = document.settings();
   if (!number) {
     CNinshikiDlg dialog(document, ui.prompts);
-    dialog.recognitionNumber =
-        settings.ReadInt(setting::kBinaryDispatch);
+    dialog.recognitionNumber = settings.ReadInt(setting::kBinaryDispatch);
     if (ui.dialogs.RunModal(dialog) != kIdOk) return 0;
     number = dialog.recognitionNumber;
   }

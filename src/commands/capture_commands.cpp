@@ -1,9 +1,9 @@
 #include "commands/capture_commands.h"
 
-#include "link/capture.h"
-#include "formats/records.h"
-#include "model/editor.h"
 #include "commands/pose_editing.h"
+#include "formats/records.h"
+#include "link/capture.h"
+#include "model/editor.h"
 #include "model/pose_label.h"
 #include "ui/control_ids.h"
 #include "ui/messages.h"

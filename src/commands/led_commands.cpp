@@ -1,8 +1,8 @@
 #include "commands/led_commands.h"
 
 #include "commands/eye_commands.h"
-#include "dialogs/led_dlg.h"
 #include "commands/pose_editing.h"
+#include "dialogs/led_dlg.h"
 #include "ui/control_ids.h"
 #include "ui/messages.h"
 
@@ -35,8 +35,7 @@ void LedDetails(MotionDocument& document, EditorUi& ui) {
       OriginPose(document, ui, false);
     if (!document.hasCurrentPose()) return;
   }
-  CLedDlg dialog(document, ui,
-                 [&] { ConvertEyePatterns(document, ui.prompts, ui.dialogs); });
+  CLedDlg dialog(document, ui, [&] { ConvertEyePatterns(document, ui.prompts, ui.dialogs); });
   ui.dialogs.RunModal(dialog);
   if (!document.hasCurrentPose()) return;
   ui.controls.Redraw(ctl::kEyeSwatch);

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "commands/standard_values.h"
 #include "model/editor.h"
 #include "model/pose_label.h"
-#include "commands/standard_values.h"
 #include "ui/control_ids.h"
 #include "ui/messages.h"
 

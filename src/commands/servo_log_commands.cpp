@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <optional>
 
+#include "commands/log_servo_check.h"
 #include "formats/servo_logs.h"
 #include "link/flashair.h"
 #include "model/editor.h"
-#include "commands/log_servo_check.h"
 #include "model/pose_label.h"
 #include "platform/card_io.h"
 #include "platform/paths.h"

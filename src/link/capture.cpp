@@ -1,7 +1,7 @@
 #include "link/capture.h"
 
-#include "link/flashair.h"
 #include "formats/records.h"
+#include "link/flashair.h"
 #include "link/send_to_robot.h"
 #include "link/simulator.h"
 #include "model/editor.h"

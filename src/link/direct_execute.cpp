@@ -1,7 +1,7 @@
 #include "link/direct_execute.h"
 
-#include "link/flashair.h"
 #include "formats/records.h"
+#include "link/flashair.h"
 #include "platform/card_io.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "link/flashair.h"
 #include "formats/records.h"
+#include "link/flashair.h"
 #include "link/send_to_robot.h"
 #include "platform/card_io.h"
 #include "platform/file_io.h"
@@ -114,8 +114,7 @@ void TakeRemoteFile(MotionDocument& document, const std::string& remoteFile) {
 
 void RecallCardFolder(MotionDocument& document) {
   if (document.cardFolder.empty())
-    document.cardFolder =
-        document.settings().ReadText(setting::kCardFolder);
+    document.cardFolder = document.settings().ReadText(setting::kCardFolder);
 }
 
 bool CheckCardFolder(const MotionDocument& document, Prompts& prompts) {
@@ -146,8 +145,7 @@ bool CheckFlashAirCard(MotionDocument& document, Prompts& prompts) {
   // Only the start of a long listing is searched.
   if (listing.size() > kListingCapacity) listing.resize(kListingCapacity);
   const int size = MainProgramSize(listing);
-  const int stockSize =
-      document.settings().ReadInt(setting::kMainProgramSize);
+  const int stockSize = document.settings().ReadInt(setting::kMainProgramSize);
   if (document.kazoModel == 1 && (size == 0 || size == stockSize)) {
     prompts.ShowMessage(kMsgOriginalMainProgram, BoxKind::kExclamation);
     return false;

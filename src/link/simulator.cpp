@@ -18,8 +18,7 @@ std::string SimulatorPath(const MotionDocument& document) {
   const std::size_t cut = document.iniPath.rfind(kPathSeparator);
   const std::string defaultFolder =
       cut == std::string::npos ? std::string() : document.iniPath.substr(0, cut + 1);
-  const std::string folder =
-      document.settings().ReadText(setting::kSimulatorFolder, defaultFolder);
+  const std::string folder = document.settings().ReadText(setting::kSimulatorFolder, defaultFolder);
   // A folder given with its final separator gives two in a row; the file
   // system takes that as one.
   return folder + kPathSeparator + kSimulatorExecutable;

@@ -18,8 +18,7 @@ void LoadPoseSettings(MotionDocument& document) {
   document.defaultTravelTime = file.ReadInt(setting::kPoseTime);
   document.defaultHoldTime = file.ReadInt(setting::kPoseWait);
   document.defaultLedColor = ReadColorSetting(file);
-  document.motion.startSound =
-      file.ReadText(setting::kStartSound);
+  document.motion.startSound = file.ReadText(setting::kStartSound);
   document.motion.endSound = file.ReadText(setting::kEndSound);
   document.motion.startWait = file.ReadInt(setting::kStartWait);
   document.motion.endWait = file.ReadInt(setting::kEndWait);

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "fakes/memory_controls.h"
 #include "model/motion_document.h"
 #include "ui/dialogs.h"
 #include "ui/editor_ui.h"
-#include "fakes/memory_controls.h"
 #include "ui/prompts.h"
 
 namespace kz::testing {
