@@ -123,7 +123,7 @@ std::atomic<bool> stopRequested = false;
 // Also ends a request to the card under way: a silent card would otherwise
 // keep Ctrl+C waiting for its time limits.
 void RequestStop() {
-  stopRequested = 1;
+  stopRequested = true;
   AbortHttpRequests();
 }
 
@@ -203,7 +203,7 @@ int RunPlay(const std::string& settingsPath, const GlobalOptions& options,
   if (!UseTarget(session, *words)) return kFailed;
 
   MotionDocument& document = session.document;
-  stopRequested = 0;
+  stopRequested = false;
   ResumeHttpRequests();
   CatchInterrupt(RequestStop);  // a card write under way completes
 
