@@ -11,6 +11,7 @@
 #include "cli/link_commands.h"
 #include "cli/log_commands.h"
 #include "cli/motion_commands.h"
+#include "cli/run_command.h"
 #include "model/settings_location.h"
 #include "version.h"
 
@@ -53,6 +54,11 @@ constexpr const char* kUsage =
     "  import-logs (FOLDER | --flashair HOST) -o MOTION.KZI\n"
     "                   read the servo logs サーボ01.LOG ... of a card folder (or\n"
     "                   its ADDON) or a FlashAir card into edit data\n"
+    "  run PROGRAM.KM4 [--posture 0|1|2] [--json]\n"
+    "  run IMAGE.BIN [--word N] [--json]\n"
+    "                   what the robot will do with a program, without the robot: a\n"
+    "                   timeline, or JSON; posture 0 standing, 1 ground, 2 chair;\n"
+    "                   an image runs as a new one, or from recognition number N's entry\n"
     "\n"
     "Options:\n"
     "  --settings FILE  settings file to read instead of KZMotion.ini (never written)\n"
@@ -124,6 +130,7 @@ int main(int argc, char** argv) {
   if (command == "jumps-to-names") return kz::RunJumpsToNames(*settingsPath, options, words);
   if (command == "names-to-jumps") return kz::RunNamesToJumps(*settingsPath, options, words);
   if (command == "convert-eyes") return kz::RunConvertEyes(*settingsPath, options, words);
+  if (command == "run") return kz::RunDryRunCommand(words);
   if (command == "import-logs") return kz::RunImportLogs(*settingsPath, options, words);
   return Usage();
 }

@@ -2,30 +2,10 @@
 
 #include <cstdio>
 
-#include "platform/text_encoding.h"
+#include "formats/json_string.h"
 
 namespace kz {
 namespace {
-
-// System text as a JSON string; bytes that are not CP932 show as U+FFFD.
-std::string Quoted(const std::string& cp932) {
-  const std::string utf8 = Cp932ToUtf8(cp932).value_or("\xEF\xBF\xBD");
-  std::string out = "\"";
-  for (const char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
 
 std::string Hex(std::uint32_t value) {
   char text[16];
@@ -37,7 +17,7 @@ std::string PoseJson(const Pose& pose) {
   std::string servo;
   for (int k = 0; k < kServoCount; ++k)
     servo += (k ? ", " : "") + std::to_string(pose.servo[static_cast<std::size_t>(k)]);
-  return "    {\"label\": " + Quoted(pose.label) +
+  return "    {\"label\": " + JsonString(pose.label) +
          ", \"travelTime\": " + std::to_string(pose.travelTime) +
          ", \"holdTime\": " + std::to_string(pose.holdTime) +
          ", \"leftEye\": " + Hex(pose.leftEye) + ", \"rightEye\": " + Hex(pose.rightEye) +
@@ -53,8 +33,8 @@ std::string MotionJson(const Motion& motion) {
   std::string json = "{\n";
   json += "  \"loopCount\": " + std::to_string(motion.loopCount) + ",\n";
   json += std::string("  \"backAndForth\": ") + (motion.backAndForth ? "true" : "false") + ",\n";
-  json += "  \"startSound\": " + Quoted(motion.startSound) + ",\n";
-  json += "  \"endSound\": " + Quoted(motion.endSound) + ",\n";
+  json += "  \"startSound\": " + JsonString(motion.startSound) + ",\n";
+  json += "  \"endSound\": " + JsonString(motion.endSound) + ",\n";
   json += "  \"startWait\": " + std::to_string(motion.startWait) + ",\n";
   json += "  \"endWait\": " + std::to_string(motion.endWait) + ",\n";
   json += std::string("  \"startTorqueOn\": ") + (motion.startTorqueOn ? "true" : "false") + ",\n";

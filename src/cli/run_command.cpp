@@ -1,0 +1,110 @@
+#include "cli/run_command.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <optional>
+
+#include "cli/cli_session.h"
+#include "cli/exit_codes.h"
+#include "formats/binary_program.h"
+#include "platform/file_io.h"
+#include "platform/text_encoding.h"
+#include "robot/binary_program_run.h"
+#include "robot/dry_run_report.h"
+#include "robot/text_program_run.h"
+
+namespace kz {
+namespace {
+
+// Far beyond any program or card image; a bigger file is neither.
+constexpr std::size_t kMaxProgramBytes = 16u << 20;
+
+struct RunWords {
+  std::string input;
+  std::optional<int> posture;
+  std::optional<int> word;
+  bool json = false;
+};
+
+std::optional<int> WholeNumber(const std::string& text, int lowest, int highest) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (value < lowest || value > highest) return std::nullopt;
+  return value;
+}
+
+std::optional<RunWords> ParseRunWords(const std::vector<std::string>& args) {
+  RunWords words;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (arg == "--json") {
+      words.json = true;
+    } else if (arg == "--posture" && hasValue && (words.posture = WholeNumber(args[++i], 0, 2))) {
+    } else if (arg == "--word" && hasValue && (words.word = WholeNumber(args[++i], 0, 65535))) {
+    } else if (words.input.empty() && !arg.starts_with("-")) {
+      words.input = arg;
+    } else {
+      std::fprintf(stderr, "kzmotion-cli run: unexpected %s\n", arg.c_str());
+      return std::nullopt;
+    }
+  }
+  if (words.input.empty()) {
+    std::fputs("kzmotion-cli run: needs a program file\n", stderr);
+    return std::nullopt;
+  }
+  return words;
+}
+
+bool IsBinaryImage(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string extension = path.substr(path.size() - 4);
+  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return extension == ".BIN";
+}
+
+}  // namespace
+
+int RunDryRunCommand(const std::vector<std::string>& args) {
+  const auto words = ParseRunWords(args);
+  if (!words) return kBadCommandLine;
+  const bool binary = IsBinaryImage(words->input);
+  if ((binary && words->posture) || (!binary && words->word)) {
+    std::fputs("kzmotion-cli run: --posture is for program text, --word for .BIN images\n", stderr);
+    return kBadCommandLine;
+  }
+  const auto path = CommandLinePath(words->input);
+  if (!path) return kBadCommandLine;
+  std::string bytes;
+  if (!ReadWholeFile(*path, bytes, kMaxProgramBytes + 1) || bytes.size() > kMaxProgramBytes) {
+    std::fprintf(stderr, "kzmotion-cli run: cannot read %s\n", words->input.c_str());
+    return kFailed;
+  }
+
+  DryRun run;
+  if (!binary) {
+    run = RunProgramText(bytes, static_cast<Posture>(words->posture.value_or(0)));
+  } else if (!words->word) {
+    run = RunBinaryProgram(bytes, kDirectExecBase, kDirectExecBase);
+  } else if (const auto start = DispatchStart(bytes, *words->word)) {
+    run = RunBinaryProgram(bytes, 0, *start);
+  } else {
+    std::fprintf(stderr, "kzmotion-cli run: %s has no motion for recognition number %d\n",
+                 words->input.c_str(), *words->word);
+    return kFailed;
+  }
+
+  if (words->json) {
+    std::fputs(DryRunJson(run).c_str(), stdout);
+  } else {
+    std::fputs(Cp932ToUtf8(DryRunTimeline(run)).value_or("").c_str(), stdout);
+    if (run.error)
+      std::fprintf(stderr, "kzmotion-cli run: at offset %u (0x%08x): %s\n", run.error->offset,
+                   run.error->offset, DryRunErrorText(*run.error).c_str());
+  }
+  return run.error ? kFailed : kDone;
+}
+
+}  // namespace kz

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kz {
+
+// System text (CP932) as a quoted JSON string in UTF-8; a text that is not
+// CP932 shows as U+FFFD.
+std::string JsonString(std::string_view cp932);
+
+}  // namespace kz

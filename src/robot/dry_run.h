@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/pose.h"
+
+namespace kz {
+
+// What the robot does when it runs a program, found by running the program
+// here without a robot: the dry run. Times are sixtieths of a second from the
+// program's start.
+
+inline constexpr int kTicksPerSecond = 60;
+inline constexpr int kLedWords = 7;  // left eye RGB, right eye RGB, mouth
+
+// The robot's posture state as its program reads it at 0x0f82.
+enum class Posture : std::uint8_t { kStanding = 0, kGround = 1, kChair = 2 };
+
+// A run stops with an error rather than hang: past one hour of robot time,
+// or past this many statements or instructions, it has no end.
+inline constexpr std::int64_t kDryRunTickLimit = 60LL * 60 * kTicksPerSecond;
+inline constexpr std::int64_t kDryRunStepLimit = 10'000'000;
+
+struct RobotEvent {
+  enum class Kind { kMove, kSound, kTorque };
+  Kind kind = Kind::kMove;
+  std::int64_t time = 0;
+  std::uint32_t offset = 0;  // where in the program it happened
+
+  // A move: the motion time was written. The targets are the pose array's
+  // words as they stood, relative to the standard values.
+  std::array<std::int16_t, kServoCount> servos{};
+  std::array<std::uint16_t, kLedWords> leds{};
+  int travel = 0;
+  std::string block;  // the pose's block name (CP932), when the move follows one
+
+  std::string file;   // a sound: the file played (CP932)
+  bool on = false;    // a torque switch
+};
+
+enum class DryRunFault {
+  kJumpNotToLineStart,  // program text: a jump into a line, or past the text
+  kJumpOutsideImage,    // binary: a jump that leaves the image
+  kUnknownStatement,    // program text
+  kUnknownInstruction,  // binary
+  kPoseArraySize,       // a pose array that is not 128 words (text) or bytes (binary)
+  kStackUnderflow,      // a calculation takes a value it never pushed
+  kPastTheEnd,          // binary: no end instruction before the image ends
+  kTimeLimit,
+  kStepLimit,
+};
+
+struct DryRunError {
+  DryRunFault fault = DryRunFault::kUnknownStatement;
+  std::uint32_t offset = 0;  // of the statement or instruction that failed
+  std::int64_t detail = 0;   // the jump target, the opcode or the size found
+};
+
+struct DryRun {
+  std::vector<RobotEvent> events;
+  std::int64_t endTime = 0;  // where the program ended, or where it stopped
+  std::optional<DryRunError> error;
+};
+
+// The error in a sentence (English, as the command line and its JSON give it).
+std::string DryRunErrorText(const DryRunError& error);
+
+}  // namespace kz

@@ -1,0 +1,104 @@
+#include "robot/dry_run_report.h"
+
+#include <cstdio>
+
+#include "formats/json_string.h"
+#include "platform/text_encoding.h"
+
+namespace kz {
+namespace {
+
+std::string Seconds(std::int64_t ticks) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%8.2f", static_cast<double>(ticks) / kTicksPerSecond);
+  return text;
+}
+
+// The targets and LED words of `move` that differ from `before`'s: every
+// one for the first move.
+std::string Changes(const RobotEvent& move, const RobotEvent* before) {
+  std::string text;
+  char piece[32];
+  for (int k = 0; k < kServoCount; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    if (before && before->servos[i] == move.servos[i]) continue;
+    std::snprintf(piece, sizeof piece, " ID%d=%d", k + 2, move.servos[i]);
+    text += piece;
+  }
+  static const std::string kLedNames[kLedWords] = {
+      SystemText("左目R"), SystemText("左目G"), SystemText("左目B"), SystemText("右目R"),
+      SystemText("右目G"), SystemText("右目B"), SystemText("口")};
+  for (int k = 0; k < kLedWords; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    if (before && before->leds[i] == move.leds[i]) continue;
+    std::snprintf(piece, sizeof piece, "=%u", move.leds[i]);
+    text += " " + kLedNames[i] + piece;
+  }
+  return text;
+}
+
+std::string Numbers(const auto& values) {
+  std::string text = "[";
+  for (std::size_t i = 0; i < values.size(); ++i)
+    text += (i ? ", " : "") + std::to_string(values[i]);
+  return text + "]";
+}
+
+std::string EventJson(const RobotEvent& event) {
+  std::string json = "{\"t\": " + std::to_string(event.time) + ", \"kind\": ";
+  switch (event.kind) {
+    case RobotEvent::Kind::kTorque:
+      return json + "\"torque\", \"on\": " + (event.on ? "true" : "false") + "}";
+    case RobotEvent::Kind::kSound:
+      return json + "\"sound\", \"file\": " + JsonString(event.file) + "}";
+    case RobotEvent::Kind::kMove:
+      break;
+  }
+  return json + "\"move\", \"block\": " + (event.block.empty() ? "null" : JsonString(event.block)) +
+         ", \"servos\": " + Numbers(event.servos) + ", \"leds\": " + Numbers(event.leds) +
+         ", \"travel\": " + std::to_string(event.travel) + "}";
+}
+
+}  // namespace
+
+std::string DryRunTimeline(const DryRun& run) {
+  std::string text;
+  const RobotEvent* lastMove = nullptr;
+  for (const RobotEvent& event : run.events) {
+    text += Seconds(event.time) + SystemText(" 秒  ");
+    switch (event.kind) {
+      case RobotEvent::Kind::kTorque:
+        text += SystemText(event.on ? "トルク オン" : "トルク オフ");
+        break;
+      case RobotEvent::Kind::kSound:
+        text += SystemText("音声 ") + event.file;
+        break;
+      case RobotEvent::Kind::kMove: {
+        char travel[48];
+        std::snprintf(travel, sizeof travel, "%.2f", static_cast<double>(event.travel) / kTicksPerSecond);
+        text += SystemText("移動 ") + (event.block.empty() ? "" : event.block + " ") + "(" +
+                travel + SystemText(" 秒)") + Changes(event, lastMove);
+        lastMove = &event;
+        break;
+      }
+    }
+    text += "\n";
+  }
+  text += Seconds(run.endTime) + SystemText(run.error ? " 秒  中断" : " 秒  終了") + "\n";
+  return text;
+}
+
+std::string DryRunJson(const DryRun& run) {
+  std::string json = "{\"ticks_per_second\": " + std::to_string(kTicksPerSecond) + ",\n";
+  json += " \"events\": [";
+  for (std::size_t i = 0; i < run.events.size(); ++i)
+    json += (i ? ",\n            " : "") + EventJson(run.events[i]);
+  json += "],\n \"end\": {\"t\": " + std::to_string(run.endTime) + "}";
+  if (run.error) {
+    json += ",\n \"error\": {\"offset\": " + std::to_string(run.error->offset) +
+            ", \"message\": " + JsonString(DryRunErrorText(*run.error)) + "}";
+  }
+  return json + "}\n";
+}
+
+}  // namespace kz
