@@ -54,6 +54,7 @@ class BinaryRun {
 
   // The address of the next instruction, kEnded, or nullopt after an error.
   std::optional<std::uint32_t> Execute(std::uint32_t at) {
+    if (!Has(at, 1)) return PastTheEnd(at);
     const std::uint8_t opcode = Byte(at);
     switch (opcode) {
       case 0xC0:

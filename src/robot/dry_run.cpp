@@ -9,7 +9,8 @@ std::string DryRunErrorText(const DryRunError& error) {
   const auto detail = static_cast<long long>(error.detail);
   switch (error.fault) {
     case DryRunFault::kJumpNotToLineStart:
-      std::snprintf(text, sizeof text, "jump to 0x%08llx, which is not the start of a line", detail);
+      std::snprintf(text, sizeof text, "jump to 0x%08llx, which is not the start of a line",
+                    detail);
       break;
     case DryRunFault::kJumpOutsideImage:
       std::snprintf(text, sizeof text, "jump to 0x%08llx, outside the image", detail);

@@ -38,8 +38,8 @@ struct RobotEvent {
   int travel = 0;
   std::string block;  // the pose's block name (CP932), when the move follows one
 
-  std::string file;   // a sound: the file played (CP932)
-  bool on = false;    // a torque switch
+  std::string file;  // a sound: the file played (CP932)
+  bool on = false;   // a torque switch
 };
 
 enum class DryRunFault {

@@ -75,7 +75,8 @@ std::string DryRunTimeline(const DryRun& run) {
         break;
       case RobotEvent::Kind::kMove: {
         char travel[48];
-        std::snprintf(travel, sizeof travel, "%.2f", static_cast<double>(event.travel) / kTicksPerSecond);
+        std::snprintf(travel, sizeof travel, "%.2f",
+                      static_cast<double>(event.travel) / kTicksPerSecond);
         text += SystemText("移動 ") + (event.block.empty() ? "" : event.block + " ") + "(" +
                 travel + SystemText(" 秒)") + Changes(event, lastMove);
         lastMove = &event;

@@ -14,8 +14,7 @@ bool Covers(std::uint32_t first, std::uint32_t end, std::uint32_t address) {
 
 }  // namespace
 
-RobotState::RobotState(Posture posture, RobotLayout layout)
-    : layout_(layout), low_(kLowMemory, 0) {
+RobotState::RobotState(Posture posture, RobotLayout layout) : layout_(layout), low_(kLowMemory, 0) {
   low_[robot_address::kPosture] = static_cast<std::uint8_t>(posture);
 }
 
@@ -41,8 +40,7 @@ std::uint32_t RobotState::Read(std::uint32_t address, int size) const {
   return value;
 }
 
-void RobotState::Write(std::uint32_t address, int size, std::uint32_t value,
-                       std::uint32_t offset) {
+void RobotState::Write(std::uint32_t address, int size, std::uint32_t value, std::uint32_t offset) {
   for (int i = 0; i < size; ++i)
     StoreByte(address + static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(value >> (8 * i)));
   Triggered(address, address + static_cast<std::uint32_t>(size), offset);
@@ -66,8 +64,8 @@ void RobotState::Triggered(std::uint32_t first, std::uint32_t end, std::uint32_t
   if (Covers(first, end, kMotionTime)) {
     RobotEvent& move = Record(RobotEvent::Kind::kMove, offset);
     for (int k = 0; k < kServoCount; ++k)
-      move.servos[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(
-          Read(kFirstServoTarget + 4 * static_cast<std::uint32_t>(k), 2));
+      move.servos[static_cast<std::size_t>(k)] =
+          static_cast<std::int16_t>(Read(kFirstServoTarget + 4 * static_cast<std::uint32_t>(k), 2));
     for (int i = 0; i < kLedWords; ++i)
       move.leds[static_cast<std::size_t>(i)] =
           static_cast<std::uint16_t>(Read(layout_.ledWords + 2 * static_cast<std::uint32_t>(i), 2));

@@ -89,9 +89,9 @@ class TextRun {
       } else if (operation.kind == Op::kJump) {
         if (holds) return JumpTo(operation.address, operation.offset);
       } else {
-        const std::size_t needed = operation.kind == Op::kAdd || operation.kind == Op::kSubtract ? 2 : 1;
-        if (stack_.size() < needed)
-          return Fail(DryRunFault::kStackUnderflow, operation.offset, 0);
+        const std::size_t needed =
+            operation.kind == Op::kAdd || operation.kind == Op::kSubtract ? 2 : 1;
+        if (stack_.size() < needed) return Fail(DryRunFault::kStackUnderflow, operation.offset, 0);
         const std::uint32_t top = stack_.back();
         stack_.pop_back();
         switch (operation.kind) {

@@ -190,9 +190,11 @@ class Parser {
     CalcOperation operation;
     operation.offset = line.offset;
     const std::string_view name = tag->name;
-    static constexpr std::pair<std::string_view, Op> kPlain[] = {
-        {"add", Op::kAdd},         {"sub", Op::kSubtract},       {"eq", Op::kIfZero},
-        {"ne", Op::kIfNotZero},    {"ge", Op::kIfNotNegative}};
+    static constexpr std::pair<std::string_view, Op> kPlain[] = {{"add", Op::kAdd},
+                                                                 {"sub", Op::kSubtract},
+                                                                 {"eq", Op::kIfZero},
+                                                                 {"ne", Op::kIfNotZero},
+                                                                 {"ge", Op::kIfNotNegative}};
     for (const auto& [plainName, kind] : kPlain) {
       if (name == plainName) {
         operation.kind = kind;
@@ -265,8 +267,7 @@ class Parser {
     if (statement.count == 0) Unknown(statement, line.offset);
   }
 
-  void Unknown(TextStatement& statement, std::uint32_t faultOffset,
-               std::string_view skipTo = {}) {
+  void Unknown(TextStatement& statement, std::uint32_t faultOffset, std::string_view skipTo = {}) {
     statement.kind = Kind::kUnknown;
     statement.faultOffset = faultOffset;
     // The rest of a broken calculation still belongs to it: its lines are

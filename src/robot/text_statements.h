@@ -13,21 +13,30 @@ namespace kz {
 
 // One line of a calculation.
 struct CalcOperation {
-  enum class Kind { kRead, kConstant, kAdd, kSubtract, kIfZero, kIfNotZero, kIfNotNegative,
-                    kWrite, kJump };
+  enum class Kind {
+    kRead,
+    kConstant,
+    kAdd,
+    kSubtract,
+    kIfZero,
+    kIfNotZero,
+    kIfNotNegative,
+    kWrite,
+    kJump
+  };
   Kind kind = Kind::kConstant;
   std::uint32_t offset = 0;
-  int size = 0;                // kRead, kWrite
-  std::uint32_t address = 0;   // kRead, kWrite, kJump
-  std::int64_t value = 0;      // kConstant
+  int size = 0;               // kRead, kWrite
+  std::uint32_t address = 0;  // kRead, kWrite, kJump
+  std::int64_t value = 0;     // kConstant
 };
 
 struct TextStatement {
   enum class Kind {
-    kLabel,       // blank lines and the editor's <medit> groups but their block
-    kBlock,       // <block name=...>: names what follows
+    kLabel,  // blank lines and the editor's <medit> groups but their block
+    kBlock,  // <block name=...>: names what follows
     kCalculation,
-    kStore,       // <mem_w ...>data</mem_w>, one value or a list
+    kStore,  // <mem_w ...>data</mem_w>, one value or a list
     kWaitTime,
     kWaitMotion,
     kJump,
