@@ -1,7 +1,7 @@
 // kzbench: how long the jump address tools and the eye conversion take on a
 // program of 180 poses with 1024 named jumps, the most a text may carry, and
 // on hostile files of 2 MiB that must take no longer than their size makes
-// necessary. Run a release build:
+// necessary; then the dry run of the largest programs. Run a release build:
 //   build-release/bench/kzbench [REPETITIONS]
 #include <algorithm>
 #include <chrono>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/dry_run_bench.h"
 #include "commands/eye_commands.h"
 #include "commands/jump_commands.h"
 #include "formats/program_writer.h"
@@ -227,5 +228,6 @@ int main(int argc, char** argv) {
   for (const Timing& t : timings)
     std::printf("%-18s %10zu %7s %10.2f %10.2f\n", t.operation.c_str(), t.bytes, t.jumps.c_str(),
                 t.bestMs, t.medianMs);
+  PrintDryRunTimings(repetitions);
   return 0;
 }

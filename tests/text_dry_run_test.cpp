@@ -231,7 +231,7 @@ TEST(TextDryRun, ABrokenProgramStopsAtItsFaultWithTheEventsSoFar) {
       {"a calculation short of a value", underflow, DryRunFault::kStackUnderflow,
        LineOf(underflow, "<sub/>"), 0, 0},
       {"a jump to itself", spin, DryRunFault::kStepLimit, 0, kDryRunStepLimit, 0},
-      // Stopped at the first statement after the hour is past: the jump.
+      // Stopped at the first statement after the day is past: the jump.
       {"a loop of waits", waitForever, DryRunFault::kTimeLimit, LineOf(waitForever, "<jump"),
        kDryRunTickLimit + 60, 0},
   };

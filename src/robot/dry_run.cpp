@@ -31,7 +31,7 @@ std::string DryRunErrorText(const DryRunError& error) {
       std::snprintf(text, sizeof text, "the program runs past the end of the image");
       break;
     case DryRunFault::kTimeLimit:
-      std::snprintf(text, sizeof text, "no end within one hour of robot time");
+      std::snprintf(text, sizeof text, "no end within a day of robot time");
       break;
     case DryRunFault::kStepLimit:
       std::snprintf(text, sizeof text, "no end within %lld steps",

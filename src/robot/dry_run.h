@@ -20,9 +20,10 @@ inline constexpr int kLedWords = 7;  // left eye RGB, right eye RGB, mouth
 // The robot's posture state as its program reads it at 0x0f82.
 enum class Posture : std::uint8_t { kStanding = 0, kGround = 1, kChair = 2 };
 
-// A run stops with an error rather than hang: past one hour of robot time,
-// or past this many statements or instructions, it has no end.
-inline constexpr std::int64_t kDryRunTickLimit = 60LL * 60 * kTicksPerSecond;
+// A run stops with an error rather than hang: past a day of robot time, or
+// past this many statements or instructions, it has no end. (180 poses of
+// the longest travel and hold, looped 10 times, run 20 hours.)
+inline constexpr std::int64_t kDryRunTickLimit = 24LL * 60 * 60 * kTicksPerSecond;
 inline constexpr std::int64_t kDryRunStepLimit = 10'000'000;
 
 struct RobotEvent {

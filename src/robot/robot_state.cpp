@@ -47,8 +47,11 @@ void RobotState::Write(std::uint32_t address, int size, std::uint32_t value, std
 }
 
 void RobotState::WriteBytes(std::uint32_t address, std::string_view bytes, std::uint32_t offset) {
-  for (std::size_t i = 0; i < bytes.size(); ++i)
-    StoreByte(address + static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(bytes[i]));
+  if (address < kLowMemory && kLowMemory - address >= bytes.size())
+    std::copy(bytes.begin(), bytes.end(), low_.begin() + address);
+  else
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      StoreByte(address + static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(bytes[i]));
   Triggered(address, address + static_cast<std::uint32_t>(bytes.size()), offset);
 }
 

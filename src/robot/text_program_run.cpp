@@ -71,9 +71,11 @@ class TextRun {
       Fail(DryRunFault::kPoseArraySize, statement.offset, statement.count);
       return false;
     }
-    for (std::uint32_t i = 0; i < statement.count; ++i)
-      robot_.Write(statement.address + i * static_cast<std::uint32_t>(statement.size),
-                   statement.size, program_.values[statement.first + i], statement.offset);
+    const std::string_view bytes(program_.data);
+    robot_.WriteBytes(
+        statement.address,
+        bytes.substr(statement.first, statement.count * static_cast<std::uint32_t>(statement.size)),
+        statement.offset);
     return true;
   }
 

@@ -65,13 +65,18 @@ std::optional<Tag> ParseTag(std::string_view line) {
 }
 
 std::optional<std::string_view> Attribute(std::string_view attributes, std::string_view name) {
-  const std::string key = " " + std::string(name) + "=\"";
-  const std::size_t start = attributes.find(key);
-  if (start == std::string_view::npos) return std::nullopt;
-  const std::size_t valueStart = start + key.size();
-  const std::size_t end = attributes.find('"', valueStart);
-  if (end == std::string_view::npos) return std::nullopt;
-  return attributes.substr(valueStart, end - valueStart);
+  // Each attribute is a blank, its name, '=' and its value in quotes.
+  for (std::size_t at = attributes.find(name); at != std::string_view::npos;
+       at = attributes.find(name, at + 1)) {
+    const std::size_t valueStart = at + name.size() + 2;
+    if (at == 0 || attributes[at - 1] != ' ' ||
+        attributes.substr(at + name.size()).substr(0, 2) != "=\"")
+      continue;
+    const std::size_t end = attributes.find('"', valueStart);
+    if (end == std::string_view::npos) return std::nullopt;
+    return attributes.substr(valueStart, end - valueStart);
+  }
+  return std::nullopt;
 }
 
 // Decimal, or hexadecimal behind "0x".
@@ -245,7 +250,7 @@ class Parser {
     statement.kind = Kind::kStore;
     statement.size = *size;
     statement.address = *address;
-    statement.first = static_cast<std::uint32_t>(out_.values.size());
+    statement.first = static_cast<std::uint32_t>(out_.data.size());
     std::string_view rest = data;
     // Line breaks were joined as commas, so empty pieces at a line's end are
     // passed over; any other piece must be a number.
@@ -258,12 +263,12 @@ class Parser {
       if (piece.empty()) continue;
       const auto value = Number(piece);
       if (!value) {
-        out_.values.resize(statement.first);
+        out_.data.resize(statement.first);
         return Unknown(statement, line.offset);
       }
-      out_.values.push_back(static_cast<std::uint32_t>(*value));
+      for (int i = 0; i < *size; ++i) out_.data += static_cast<char>(*value >> (8 * i));
+      ++statement.count;
     }
-    statement.count = static_cast<std::uint32_t>(out_.values.size()) - statement.first;
     if (statement.count == 0) Unknown(statement, line.offset);
   }
 

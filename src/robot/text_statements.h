@@ -51,7 +51,8 @@ struct TextStatement {
   int size = 0;                   // kStore
   std::uint32_t address = 0;      // kStore, kJump
   std::int64_t value = 0;         // kWaitTime
-  // kStore: the values, kCalculation: the operations, in shared arrays.
+  // kStore: `count` values of `size` bytes each from byte `first` of the
+  // shared data; kCalculation: `count` operations from `first`.
   std::uint32_t first = 0;
   std::uint32_t count = 0;
 };
@@ -59,7 +60,7 @@ struct TextStatement {
 struct TextStatements {
   std::vector<TextStatement> statements;  // in file order
   std::vector<CalcOperation> operations;
-  std::vector<std::uint32_t> values;
+  std::string data;  // every store's values as the bytes it writes, little-endian
 };
 
 TextStatements ParseTextStatements(std::string_view text);
