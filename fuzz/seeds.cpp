@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "commands/binary_program_commands.h"
+#include "formats/binary_program.h"
 #include "formats/edit_data.h"
 #include "formats/program_writer.h"
 #include "formats/records.h"
@@ -85,6 +86,18 @@ std::vector<std::string> Programs() {
   torque.loopCount = 2;
   add(torque);
   return programs;
+}
+
+// A new image of a looping motion with sounds and torque.
+std::string BinaryImage() {
+  Motion motion = SampleMotion(3, true);
+  motion.loopCount = 2;
+  motion.backAndForth = true;
+  motion.startTorqueOn = 1;
+  motion.startSound = "voice\\303.wav";
+  return BuildBinaryProgram(motion, {.standardValues = SampleStandardValues(), .torque = 80},
+                            kDirectExecBase)
+      .value_or("");
 }
 
 std::vector<std::string> EditData() {
@@ -184,6 +197,9 @@ std::map<std::string, std::vector<std::string>> AllSeeds() {
   const std::vector<std::string> programs = Programs();
   std::vector<std::string> eyes;
   for (const std::string& program : programs) eyes.push_back("\x05\x07" + program);
+  std::vector<std::string> dryRuns;
+  for (const std::string& program : programs) dryRuns.push_back("\x01" + program);
+  dryRuns.push_back("\x80" + BinaryImage());
   return {
       {"program_text_fuzz", programs},
       {"edit_data_fuzz", EditData()},
@@ -195,6 +211,7 @@ std::map<std::string, std::vector<std::string>> AllSeeds() {
       {"jump_tools_fuzz", programs},
       {"eye_patterns_fuzz", eyes},
       {"cp932_fuzz", Cp932Texts()},
+      {"dry_run_fuzz", dryRuns},
   };
 }
 

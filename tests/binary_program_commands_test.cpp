@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include "commands/program_commands.h"
+#include "dialogs/dry_run_dlg.h"
 #include "dialogs/ninshiki_dlg.h"
 #include "fakes/binary_image.h"
 #include "fakes/editor_fixture.h"
@@ -149,12 +150,13 @@ class DispatchTest : public BinaryProgramTest {
 TEST_F(DispatchTest, TheWriteCommandAppendsTheProgramAndPointsTheEntryAtIt) {
   document->modified = true;
   ui.fileAnswers.push_back(FileDialogAnswer{ImagePath(), true});
-  ui.modalCommands = {kIdOk};
+  ui.modalCommands = {kIdOk, kIdOk};
   ASSERT_TRUE(WriteMotionProgram(*document, editor));
 
   EXPECT_EQ(ui.fileRequests.at(0).defaultExtension, "BIN");
   EXPECT_EQ(ui.fileRequests.at(0).optionText, "") << "no per-posture box";
-  EXPECT_THAT(ui.modalTemplates, ElementsAre(CNinshikiDlg::kTemplateId));
+  EXPECT_THAT(ui.modalTemplates, ElementsAre(CNinshikiDlg::kTemplateId, CDryRunDlg::kTemplateId))
+      << "the motion the entry now starts is shown as the robot will run it";
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgModelTwoIgnoresPerPosture, kMsgBinaryWritten));
   EXPECT_EQ(ui.shown[1].kind, BoxKind::kOk);
 

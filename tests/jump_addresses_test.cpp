@@ -665,6 +665,7 @@ TEST_F(JumpCommandsTest, TheFileAndTheOptionChooseTheOperation) {
   const auto run = [&](const std::string& name, bool option) {
     ui.shown.clear();
     ui.fileAnswers = {FileDialogAnswer{folder.Path(name), option}};
+    ui.modalCommands = {kIdOk};  // the dry run of a program it wrote
     AdjustJumpAddresses(*document, editor);
   };
 

@@ -56,6 +56,7 @@ class ProgramWriterCommandTest : public EditorFixture {
 
   bool Write(const std::string& path, bool perPosture = false) {
     ui.fileAnswers.push_back(FileDialogAnswer{path, perPosture});
+    ui.modalCommands.push_back(kIdOk);  // closes the dry run that follows a write
     return WriteMotionProgram(*document, editor);
   }
   std::string RememberedPath() const {
@@ -134,6 +135,7 @@ TEST_F(ProgramWriterCommandTest, TheBuiltInProgramPathGivesWayToTheMotionsOwnNam
   document->editDataPath = folder.Path("walk.KZI");
   ui.fileRequests.clear();
   ui.fileAnswers = {FileDialogAnswer{folder.Path("walk.KM4"), false}};
+  ui.modalCommands = {kIdOk};
   ASSERT_TRUE(WriteMotionProgram(*document, editor));
   EXPECT_EQ(folder.Read("walk.KM4").substr(0, 7), "<medit>");
   EXPECT_EQ(RememberedPath(), folder.Path("walk.KM4"));
@@ -425,6 +427,7 @@ TEST_F(ProgramReaderCommandTest, AWrittenProgramReadsBackThroughTheCommands) {
   const std::vector<Pose> written = document->motion.poses;
   const std::string program = folder.Path("walk.KM4");
   ui.fileAnswers.push_back(FileDialogAnswer{program, false});
+  ui.modalCommands = {kIdOk};
   ASSERT_TRUE(WriteMotionProgram(*document, editor));
   ui.answers = {Button::kNo, Button::kNo};
   ASSERT_TRUE(ReadMotionProgram(*document, editor, program));

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "cli/cli_session.h"
 #include "cli/exit_codes.h"
@@ -12,7 +13,7 @@
 #include "platform/text_encoding.h"
 #include "robot/binary_program_run.h"
 #include "robot/dry_run_report.h"
-#include "robot/text_program_run.h"
+#include "robot/program_to_run.h"
 
 namespace kz {
 namespace {
@@ -83,18 +84,18 @@ int RunDryRunCommand(const std::vector<std::string>& args) {
     return kFailed;
   }
 
-  DryRun run;
-  if (!binary) {
-    run = RunProgramText(bytes, static_cast<Posture>(words->posture.value_or(0)));
-  } else if (!words->word) {
-    run = RunBinaryProgram(bytes, kDirectExecBase, kDirectExecBase);
-  } else if (const auto start = DispatchStart(bytes, *words->word)) {
-    run = RunBinaryProgram(bytes, 0, *start);
-  } else {
-    std::fprintf(stderr, "kzmotion-cli run: %s has no motion for recognition number %d\n",
-                 words->input.c_str(), *words->word);
-    return kFailed;
+  ProgramToRun program{std::move(bytes), binary, kDirectExecBase, kDirectExecBase};
+  if (binary && words->word) {
+    const auto start = DispatchStart(program.bytes, *words->word);
+    if (!start) {
+      std::fprintf(stderr, "kzmotion-cli run: %s has no motion for recognition number %d\n",
+                   words->input.c_str(), *words->word);
+      return kFailed;
+    }
+    program.base = 0;
+    program.start = *start;
   }
+  const DryRun run = RunProgram(program, static_cast<Posture>(words->posture.value_or(0)));
 
   if (words->json) {
     std::fputs(DryRunJson(run).c_str(), stdout);

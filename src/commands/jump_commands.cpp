@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/dry_run_commands.h"
 #include "commands/motion_file_commands.h"
 #include "commands/program_path.h"
 #include "platform/file_io.h"
@@ -68,12 +69,16 @@ void AdjustJumpAddresses(MotionDocument& document, EditorUi& ui) {
   if (!answer) return;
   document.jumpsToBlockNames = answer->optionChecked ? 1 : 0;
   settings.WriteText(setting::kProgramPath, answer->path);
-  if (!IsProgramTextPath(answer->path))
-    ConvertBlockNamesToJumps(answer->path, ui.prompts);
-  else if (document.jumpsToBlockNames)
+  // A program rewritten is run at once, so that a jump gone astray shows
+  // here and not on the robot.
+  if (!IsProgramTextPath(answer->path)) {
+    if (ConvertBlockNamesToJumps(answer->path, ui.prompts))
+      ReviewProgramText(document, ui, WithExtension(answer->path, ".KM4"));
+  } else if (document.jumpsToBlockNames) {
     ConvertJumpsToBlockNames(answer->path, ui.prompts);
-  else
-    RepairLoopCounterJumps(answer->path, ui.prompts);
+  } else if (RepairLoopCounterJumps(answer->path, ui.prompts)) {
+    ReviewProgramText(document, ui, answer->path);
+  }
 }
 
 bool RepairLoopCounterJumps(const std::string& path, Prompts& prompts) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "commands/binary_program_commands.h"
+#include "commands/dry_run_commands.h"
 #include "commands/program_name_checks.h"
 #include "commands/program_path.h"
 #include "commands/standard_values.h"
@@ -68,14 +69,21 @@ bool WriteMotionProgram(MotionDocument& document, EditorUi& ui) {
   if (!answer) return false;
   if (!CommitEditor(document, ui)) return false;
   TakeLoopSettings(document, ui.controls);
-  if (!binary) return WriteMotionProgramTo(document, ui, answer->path, answer->optionChecked);
+  if (!binary) {
+    if (!WriteMotionProgramTo(document, ui, answer->path, answer->optionChecked)) return false;
+    ReviewProgramText(document, ui, answer->path);
+    return true;
+  }
 
   if (!document.standardValues && !LoadStandardValues(document, ui)) return false;
   if (answer->optionChecked) {
     if (!PerPostureFits(document, ui.prompts)) return false;
     ui.prompts.ShowMessage(kMsgModelTwoIgnoresPerPosture, BoxKind::kOk);
   }
-  return WriteBinaryProgram(document, ui, answer->path, kDispatchMode);
+  if (!WriteBinaryProgram(document, ui, answer->path, kDispatchMode)) return false;
+  ReviewBinaryProgram(document, ui, answer->path,
+                      document.settings().ReadInt(setting::kBinaryDispatch));
+  return true;
 }
 
 bool WriteMotionProgramTo(MotionDocument& document, CommandUi ui, const std::string& path,

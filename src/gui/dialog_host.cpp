@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -111,6 +112,11 @@ QWidget* DialogHost::CreateControl(const ControlTemplate& control, QWidget* prev
               [this, id] { Route(id, ControlEvent::kClicked); });
       return swatch;
     }
+    case ControlKind::kTextView: {
+      auto* view = new QPlainTextEdit(this);
+      view->setReadOnly(true);
+      return view;
+    }
     case ControlKind::kIcon: {
       auto* icon = new QLabel(this);
       icon->setPixmap(AppIcon().pixmap(units_.Size(control.width, control.height)));
@@ -173,6 +179,7 @@ std::string DialogHost::Text(int id) const {
   if (auto* button = As<QAbstractButton>(id)) return ToSystemText(button->text());
   if (auto* label = As<QLabel>(id)) return ToSystemText(label->text());
   if (auto* group = As<GroupFrame>(id)) return ToSystemText(group->title());
+  if (auto* view = As<QPlainTextEdit>(id)) return ToSystemText(view->toPlainText());
   return std::string();
 }
 
@@ -186,6 +193,8 @@ void DialogHost::SetText(int id, const std::string& text) {
     label->setText(shown);
   } else if (auto* group = As<GroupFrame>(id)) {
     group->setTitle(shown);
+  } else if (auto* view = As<QPlainTextEdit>(id)) {
+    view->setPlainText(shown);
   }
 }
 

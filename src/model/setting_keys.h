@@ -86,6 +86,9 @@ inline constexpr TextSetting kLogPath{"LOG", "PATH", "", 260};
 // [PROGRAM]
 // The recognition number last used to find a binary program's dispatch entry.
 inline constexpr IntSetting kBinaryDispatch{"PROGRAM", "BINARY_DISPATCH", 23};
+// Whether the dry run of a program is shown after every write; it is shown
+// whenever the program would fail on the robot.
+inline constexpr BoolSetting kShowDryRun{"PROGRAM", "SHOW_DRY_RUN", true};
 
 // [SIMULATOR]
 // The simulator's folder; the reader gives the default (the settings

@@ -19,6 +19,7 @@ enum class ControlKind {
   kTabRow,  // the controls placed over it form the page
   kSwatch,  // an owner-drawn button painted in the logic's colour
   kIcon,    // the application icon
+  kTextView,  // read-only text of many lines, scrolled
 };
 
 inline constexpr int kNoId = -1;  // labels and frames nothing refers to

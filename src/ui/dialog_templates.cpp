@@ -31,6 +31,10 @@ constexpr ControlTemplate kParamControls[] = {
 #include "res/dialogs/param_170.inc"
 };
 
+constexpr ControlTemplate kDryRunControls[] = {
+#include "res/dialogs/dry_run_180.inc"
+};
+
 constexpr std::array kTemplates = {
     DialogTemplate{100, "バージョン情報 KZMotion", 170, 62, kAboutControls},
     DialogTemplate{102, "カゾモーションエディター", 403, 459, kEditorWindowControls},
@@ -38,6 +42,7 @@ constexpr std::array kTemplates = {
     DialogTemplate{132, "開始/終了処理設定", 205, 107, kSoundControls},
     DialogTemplate{170, "設定ダイアログ", 200, 155, kParamControls},
     DialogTemplate{171, "音声認識語入力", 200, 87, kNinshikiControls},
+    DialogTemplate{180, "動作確認", 340, 227, kDryRunControls},
 };
 
 }  // namespace

@@ -90,6 +90,7 @@ enum MessageId : int {
   kMsgCardRefusedUpload = 248,
   kMsgServoLogDownloadFailed = 249,
   kMsgCardFileNotRegular = 260,
+  kMsgDryRunFailed = 261,
 };
 
 // The UTF-8 text of string `id`; empty for an id the table does not hold.

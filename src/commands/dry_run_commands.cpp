@@ -1,0 +1,64 @@
+#include "commands/dry_run_commands.h"
+
+#include <optional>
+#include <utility>
+
+#include "dialogs/dry_run_dlg.h"
+#include "platform/file_io.h"
+#include "robot/binary_program_run.h"
+#include "ui/messages.h"
+
+namespace kz {
+namespace {
+
+// Beyond any program or card image; such a file is not run.
+constexpr std::size_t kMaxProgramBytes = 16u << 20;
+
+std::optional<std::string> Contents(const std::string& path) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes, kMaxProgramBytes + 1) || bytes.size() > kMaxProgramBytes)
+    return std::nullopt;
+  return bytes;
+}
+
+void Review(MotionDocument& document, CommandUi ui, ProgramToRun program) {
+  Settings settings = document.settings();
+  const bool showAlways = settings.ReadBool(setting::kShowDryRun);
+  // A program text is tried in every posture: the robot may stand or sit
+  // when it starts it. The dialog opens on the posture that fails.
+  Posture shown = Posture::kStanding;
+  std::optional<DryRunError> failure;
+  for (const Posture posture : {Posture::kStanding, Posture::kGround, Posture::kChair}) {
+    failure = RunProgram(program, posture).error;
+    if (failure) shown = posture;
+    if (failure || program.binary) break;
+  }
+  if (failure)
+    ui.prompts.ShowMessage(kMsgDryRunFailed, BoxKind::kExclamation,
+                           {DescribeDryRunError(*failure)});
+  else if (!showAlways)
+    return;
+  CDryRunDlg dialog(std::move(program), shown, showAlways);
+  ui.dialogs.RunModal(dialog);
+  if (dialog.showAfterWrite != showAlways)
+    settings.WriteBool(setting::kShowDryRun, dialog.showAfterWrite);
+}
+
+}  // namespace
+
+void ReviewProgramText(MotionDocument& document, CommandUi ui, const std::string& path) {
+  auto bytes = Contents(path);
+  if (!bytes) return;
+  Review(document, ui, ProgramToRun{std::move(*bytes), false, 0, 0});
+}
+
+void ReviewBinaryProgram(MotionDocument& document, CommandUi ui, const std::string& imagePath,
+                         int word) {
+  auto bytes = Contents(imagePath);
+  if (!bytes) return;
+  const auto start = DispatchStart(*bytes, word);
+  if (!start) return;
+  Review(document, ui, ProgramToRun{std::move(*bytes), true, 0, *start});
+}
+
+}  // namespace kz

@@ -1,0 +1,109 @@
+#include "dialogs/dry_run_dlg.h"
+
+#include <cstdio>
+
+#include "platform/text_encoding.h"
+#include "robot/dry_run_report.h"
+
+namespace kz {
+namespace {
+
+std::string Formatted(const char* utf8Format, long long value) {
+  char text[256];
+  std::snprintf(text, sizeof text, utf8Format, value);
+  return SystemText(text);
+}
+
+std::string Seconds(std::int64_t ticks) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(ticks) / kTicksPerSecond);
+  return text;
+}
+
+}  // namespace
+
+std::string DescribeDryRunError(const DryRunError& error) {
+  const long long detail = error.detail;
+  std::string what;
+  switch (error.fault) {
+    case DryRunFault::kJumpNotToLineStart:
+      what = Formatted("行の先頭でない位置 0x%08llx へのジャンプ", detail);
+      break;
+    case DryRunFault::kJumpOutsideImage:
+      what = Formatted("イメージの外 0x%08llx へのジャンプ", detail);
+      break;
+    case DryRunFault::kUnknownStatement:
+      what = SystemText("ロボットが知らない文");
+      break;
+    case DryRunFault::kUnknownInstruction:
+      what = Formatted("ロボットが知らない命令 0x%02llx", detail);
+      break;
+    case DryRunFault::kPoseArraySize:
+      what = Formatted("ポーズ配列の大きさが128でなく%lld", detail);
+      break;
+    case DryRunFault::kStackUnderflow:
+      what = SystemText("計算の値が足りない");
+      break;
+    case DryRunFault::kPastTheEnd:
+      what = SystemText("終了命令がないままイメージが終わる");
+      break;
+    case DryRunFault::kTimeLimit:
+      what = SystemText("ロボットの時間で1日たっても終わらない");
+      break;
+    case DryRunFault::kStepLimit:
+      what = Formatted("%lld ステップ実行しても終わらない", kDryRunStepLimit);
+      break;
+  }
+  return Formatted("位置 0x%08llx: ", error.offset) + what;
+}
+
+void CDryRunDlg::OnInit(Controls& controls) {
+  controls.ClearList(ctl::kDryRunPosture);
+  if (program_.binary) {
+    // The binary program has one motion for every posture.
+    controls.AddListItem(ctl::kDryRunPosture, SystemText("すべて"));
+    controls.Enable(ctl::kDryRunPosture, false);
+  } else {
+    for (const char* posture : {"立ち姿勢", "座り姿勢", "充電椅子"})
+      controls.AddListItem(ctl::kDryRunPosture, SystemText(posture));
+  }
+  if (program_.binary) posture_ = Posture::kStanding;
+  controls.SelectListItem(ctl::kDryRunPosture, static_cast<int>(posture_));
+  controls.SetChecked(ctl::kDryRunShowAfterWrite, showAfterWrite);
+  Show(controls, posture_);
+}
+
+bool CDryRunDlg::OnEvent(Controls& controls, int id, ControlEvent event) {
+  if (id == ctl::kDryRunPosture && event == ControlEvent::kSelectionChanged) {
+    const int picked = controls.SelectedListItem(ctl::kDryRunPosture);
+    Show(controls, static_cast<Posture>(picked < 0 ? 0 : picked));
+    return false;
+  }
+  if (id != kIdOk && id != kIdCancel) return false;
+  showAfterWrite = controls.IsChecked(ctl::kDryRunShowAfterWrite);
+  return true;
+}
+
+void CDryRunDlg::Show(Controls& controls, Posture posture) const {
+  const DryRun run = RunProgram(program_, posture);
+  int moves = 0;
+  int sounds = 0;
+  for (const RobotEvent& event : run.events) {
+    moves += event.kind == RobotEvent::Kind::kMove;
+    sounds += event.kind == RobotEvent::Kind::kSound;
+  }
+  std::string summary;
+  if (run.error) {
+    summary =
+        SystemText(Seconds(run.endTime) + " 秒で止まります。") + DescribeDryRunError(*run.error);
+  } else {
+    char counts[96];
+    std::snprintf(counts, sizeof counts, "最後まで %s 秒 (移動 %d 回、音声 %d 回)",
+                  Seconds(run.endTime).c_str(), moves, sounds);
+    summary = SystemText(counts);
+  }
+  controls.SetText(ctl::kDryRunSummary, summary);
+  controls.SetText(ctl::kDryRunTimeline, DryRunTimeline(run));
+}
+
+}  // namespace kz

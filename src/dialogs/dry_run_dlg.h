@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "robot/dry_run.h"
+#include "robot/program_to_run.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+
+namespace kz {
+
+namespace ctl {
+// The dry-run dialog's posture list, summary, timeline and show-after-write box.
+inline constexpr int kDryRunPosture = 1090;
+inline constexpr int kDryRunSummary = 1091;
+inline constexpr int kDryRunTimeline = 1092;
+inline constexpr int kDryRunShowAfterWrite = 1093;
+}  // namespace ctl
+
+// Where and why a dry run stopped, for the user (system text).
+std::string DescribeDryRunError(const DryRunError& error);
+
+// Shows what the robot will do with a program: the timeline of its moves,
+// sounds and torque switches, and how long it runs or where it fails. A
+// program text runs in the posture picked; the robot reads it at start.
+class CDryRunDlg : public DialogLogic {
+ public:
+  static constexpr int kTemplateId = 180;
+
+  CDryRunDlg(ProgramToRun program, Posture posture, bool showAfterWrite)
+      : showAfterWrite(showAfterWrite), program_(std::move(program)), posture_(posture) {}
+
+  int TemplateId() const override { return kTemplateId; }
+  void OnInit(Controls& controls) override;
+  bool OnEvent(Controls& controls, int id, ControlEvent event) override;
+
+  // Whether the user wants it after every write, as the dialog closed.
+  bool showAfterWrite;
+
+ private:
+  void Show(Controls& controls, Posture posture) const;
+
+  ProgramToRun program_;
+  Posture posture_;  // the one shown first
+};
+
+}  // namespace kz

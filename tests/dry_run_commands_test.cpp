@@ -1,0 +1,94 @@
+// The editor runs a program it has just written: a failing one is reported
+// with where it fails, and the dry run is shown after a write for as long as
+// the user keeps its box ticked.
+#include "commands/dry_run_commands.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "commands/program_commands.h"
+#include "dialogs/dry_run_dlg.h"
+#include "fakes/editor_fixture.h"
+#include "formats/program_writer.h"
+#include "platform/text_encoding.h"
+#include "ui/messages.h"
+
+namespace kz::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+class DryRunCommandsTest : public EditorFixture {
+ protected:
+  void SetUp() override {
+    WriteSettings("");
+    StartWithPoses(2);
+    document->standardValues = StandardValues{};
+  }
+  std::string Setting() const {
+    return document->settings().ReadText("PROGRAM", "SHOW_DRY_RUN", "<none>", 8);
+  }
+};
+
+TEST_F(DryRunCommandsTest, AWrittenProgramIsShownUntilTheUserUnticksTheBox) {
+  ui.fileAnswers = {FileDialogAnswer{folder.Path("walk.KM4"), false}};
+  ui.modalSteps.push_back(
+      {[](ScriptedControls& controls) { controls.SetChecked(ctl::kDryRunShowAfterWrite, false); },
+       kIdOk});
+  ASSERT_TRUE(WriteMotionProgram(*document, editor));
+  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgProgramWritten)) << "no warning";
+  EXPECT_THAT(ui.modalTemplates, ElementsAre(CDryRunDlg::kTemplateId));
+  const std::string timeline =
+      Cp932ToUtf8(ui.modalControls.Text(ctl::kDryRunTimeline)).value_or("");
+  EXPECT_THAT(timeline, HasSubstr("移動 ポーズ1"));
+  EXPECT_THAT(timeline, HasSubstr("移動 ポーズ2"));
+  EXPECT_THAT(Cp932ToUtf8(ui.modalControls.Text(ctl::kDryRunSummary)).value_or(""),
+              HasSubstr("最後まで"));
+  EXPECT_EQ(Setting(), "0") << "unticked, remembered";
+
+  ui.fileAnswers = {FileDialogAnswer{folder.Path("walk.KM4"), false}};
+  ASSERT_TRUE(WriteMotionProgram(*document, editor));
+  EXPECT_THAT(ui.modalTemplates, ElementsAre(CDryRunDlg::kTemplateId)) << "not shown again";
+}
+
+TEST_F(DryRunCommandsTest, AProgramThatFailsInAPostureIsReportedAndShownThere) {
+  WriteSettings("[PROGRAM]\nSHOW_DRY_RUN=0\n");
+  ProgramOptions options;
+  options.perPosture = true;
+  std::string program = BuildProgramText(document->motion, options).value_or("");
+  // The ground section's first pose array loses a word to blanks, which
+  // keep every jump target where it was.
+  const std::size_t ground = program.find("GROUND POSE MOTION");
+  const std::size_t cut = program.find(",0x0000\r\n</mem_w>", ground);
+  program.replace(cut, 7, 7, ' ');
+  const std::uint32_t arrayLine =
+      static_cast<std::uint32_t>(program.find("<mem_w size=\"2\" adr=\"0x0a00\">", ground));
+  folder.Write("walk.KM4", program);
+
+  ui.modalCommands = {kIdOk};
+  ReviewProgramText(*document, editor, folder.Path("walk.KM4"));
+  ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgDryRunFailed));
+  EXPECT_EQ(ui.shown[0].kind, BoxKind::kExclamation);
+  char offset[16];
+  std::snprintf(offset, sizeof offset, "0x%08x", arrayLine);
+  EXPECT_THAT(Cp932ToUtf8(ui.shown[0].args.at(0)).value_or(""), HasSubstr(offset));
+  EXPECT_THAT(ui.modalTemplates, ElementsAre(CDryRunDlg::kTemplateId))
+      << "shown despite the setting";
+  EXPECT_EQ(ui.modalControls.SelectedListItem(ctl::kDryRunPosture), 1) << "on the ground posture";
+  EXPECT_THAT(Cp932ToUtf8(ui.modalControls.Text(ctl::kDryRunSummary)).value_or(""),
+              HasSubstr("止まります"));
+  EXPECT_EQ(Setting(), "0");
+}
+
+TEST_F(DryRunCommandsTest, AProgramThatCannotBeReadAgainIsPassedOver) {
+  ReviewProgramText(*document, editor, folder.Path("gone.KM4"));
+  EXPECT_THAT(ui.shown, IsEmpty());
+  EXPECT_THAT(ui.modalTemplates, IsEmpty());
+}
+
+}  // namespace
+}  // namespace kz::testing
