@@ -115,6 +115,8 @@ QWidget* DialogHost::CreateControl(const ControlTemplate& control, QWidget* prev
     case ControlKind::kTextView: {
       auto* view = new QPlainTextEdit(this);
       view->setReadOnly(true);
+      // One line per entry, as written: a long line scrolls rather than wraps.
+      view->setLineWrapMode(QPlainTextEdit::NoWrap);
       return view;
     }
     case ControlKind::kIcon: {
