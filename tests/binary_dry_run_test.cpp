@@ -51,13 +51,7 @@ TEST(BinaryDryRun, LoopsAndBackAndForthMoveToEachPoseInTurn) {
 }
 
 TEST(BinaryDryRun, StartAndEndProcessingSurroundTheMotion) {
-  Motion motion = BarePoses(1);
-  motion.startTorqueOn = 1;
-  motion.startSound = "voice\\303.wav";
-  motion.startWait = 30;
-  motion.endSound = "END.wav";
-  motion.endWait = 20;
-  motion.endTorqueOff = 1;
+  const Motion motion = WithStartAndEnd(BarePoses(1));
   const DryRun run = RunNewImage(motion);
   ASSERT_FALSE(run.error) << DryRunErrorText(*run.error);
   ASSERT_EQ(run.events.size(), 5u) << Described(run);
@@ -111,10 +105,7 @@ TEST(BinaryDryRun, ABrokenImageStopsAtTheFaultyInstruction) {
   struct Case {
     std::string name;
     std::string image;
-    DryRunFault fault;
-    std::uint32_t offset;
-    std::int64_t detail;
-    std::size_t moves;
+    ExpectedStop stop;
   };
   const std::vector<Case> cases = {
       {"a jump out of the image", pose + Bytes({0x81, 0x00, 0x00, 0x43, 0x00}) + end,
@@ -135,14 +126,8 @@ TEST(BinaryDryRun, ABrokenImageStopsAtTheFaultyInstruction) {
       {"a jump to itself", Bytes({0x81, 0x00, 0x00, 0x42, 0x00}), DryRunFault::kStepLimit, 0,
        kDryRunStepLimit, 0},
   };
-  for (const Case& c : cases) {
-    const DryRun run = RunBinaryProgram(c.image, kDirectExecBase, kDirectExecBase);
-    ASSERT_TRUE(run.error) << c.name;
-    EXPECT_EQ(run.error->fault, c.fault) << c.name << ": " << DryRunErrorText(*run.error);
-    EXPECT_EQ(run.error->offset, c.offset) << c.name;
-    EXPECT_EQ(run.error->detail, c.detail) << c.name;
-    EXPECT_EQ(MovesOf(run).size(), c.moves) << c.name;
-  }
+  for (const Case& c : cases)
+    ExpectStop(RunBinaryProgram(c.image, kDirectExecBase, kDirectExecBase), c.stop, c.name);
 }
 
 }  // namespace

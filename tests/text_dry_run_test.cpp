@@ -140,13 +140,7 @@ TEST(TextDryRun, APerPostureProgramRunsTheSectionOfThePostureItFinds) {
 }
 
 TEST(TextDryRun, StartAndEndProcessingSurroundTheMotion) {
-  Motion motion = BarePoses(1);
-  motion.startTorqueOn = 1;
-  motion.startSound = "voice\\303.wav";
-  motion.startWait = 30;
-  motion.endSound = "END.wav";
-  motion.endWait = 20;
-  motion.endTorqueOff = 1;
+  const Motion motion = WithStartAndEnd(BarePoses(1));
   const DryRun run = RunProgramText(TextOf(motion), Posture::kStanding);
   ASSERT_FALSE(run.error) << DryRunErrorText(*run.error);
   ASSERT_EQ(run.events.size(), 8u) << Described(run);
@@ -194,16 +188,12 @@ TEST(TextDryRun, ABrokenProgramStopsAtItsFaultWithTheEventsSoFar) {
   const std::string plain = TextOf(BarePoses(2));
   const std::string jumpLine = "\t<jump adr=\"";
   const std::size_t target = loop.find(jumpLine) + jumpLine.size();
-  const std::uint32_t countDown = std::stoul(loop.substr(target, 10), nullptr, 16);
   const std::string lastWord = ",0x0000\r\n</mem_w>";
 
   struct Case {
     std::string name;
     std::string text;
-    DryRunFault fault;
-    std::uint32_t offset;
-    std::int64_t detail;
-    std::size_t moves;  // made before the fault
+    ExpectedStop stop;
   };
   std::string intoALine = loop;
   intoALine.replace(target, 10, "0x" + std::string(7, '0') + "1");  // 1 is inside the header
@@ -235,15 +225,8 @@ TEST(TextDryRun, ABrokenProgramStopsAtItsFaultWithTheEventsSoFar) {
       {"a loop of waits", waitForever, DryRunFault::kTimeLimit, LineOf(waitForever, "<jump"),
        kDryRunTickLimit + 60, 0},
   };
-  ASSERT_NE(countDown, 0u);
-  for (const Case& c : cases) {
-    const DryRun run = RunProgramText(c.text, Posture::kStanding);
-    ASSERT_TRUE(run.error) << c.name;
-    EXPECT_EQ(run.error->fault, c.fault) << c.name << ": " << DryRunErrorText(*run.error);
-    EXPECT_EQ(run.error->offset, c.offset) << c.name;
-    EXPECT_EQ(run.error->detail, c.detail) << c.name;
-    EXPECT_EQ(MovesOf(run).size(), c.moves) << c.name;
-  }
+  for (const Case& c : cases)
+    ExpectStop(RunProgramText(c.text, Posture::kStanding), c.stop, c.name);
 }
 
 }  // namespace

@@ -1,24 +1,16 @@
 #include "cli/eye_commands.h"
 
-#include <charconv>
 #include <cstdio>
 #include <optional>
 
 #include "cli/exit_codes.h"
+#include "cli/number_word.h"
 #include "commands/eye_commands.h"
 
 namespace kz {
 namespace {
 
 constexpr int kLastPattern = 255;  // a pattern number is one byte of the eye value
-
-std::optional<int> ParsePattern(const std::string& text) {
-  int value = -1;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > kLastPattern)
-    return std::nullopt;
-  return value;
-}
 
 int Usage(const char* what) {
   std::fprintf(stderr, "kzmotion-cli convert-eyes: %s\n", what);
@@ -34,7 +26,7 @@ int RunConvertEyes(const std::string& settingsPath, const GlobalOptions& options
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& word = args[i];
     if ((word == "--left" || word == "--right") && i + 1 < args.size()) {
-      const auto pattern = ParsePattern(args[++i]);
+      const auto pattern = NumberWord(args[++i], 0, kLastPattern);
       if (!pattern) return Usage("a pattern is a number from 0 to 255");
       (word == "--left" ? left : right) = pattern;
     } else if (input.empty() && !word.starts_with("-")) {

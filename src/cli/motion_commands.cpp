@@ -1,9 +1,9 @@
 #include "cli/motion_commands.h"
 
-#include <charconv>
 #include <cstdio>
 
 #include "cli/exit_codes.h"
+#include "cli/number_word.h"
 #include "commands/binary_program_commands.h"
 #include "commands/edit_data_commands.h"
 #include "commands/motion_file_commands.h"
@@ -58,16 +58,6 @@ struct WriteWords {
   std::optional<int> model;
   std::optional<int> word;
 };
-
-// A whole decimal number within [lowest, highest].
-std::optional<int> NumberWord(const std::string& text, int lowest, int highest) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < lowest ||
-      value > highest)
-    return std::nullopt;
-  return value;
-}
 
 std::optional<WriteWords> ParseWriteWords(const std::vector<std::string>& args) {
   WriteWords words;

@@ -1,13 +1,13 @@
 #include "cli/run_command.h"
 
 #include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <utility>
 
 #include "cli/cli_session.h"
 #include "cli/exit_codes.h"
+#include "cli/number_word.h"
 #include "formats/binary_program.h"
 #include "platform/file_io.h"
 #include "platform/text_encoding.h"
@@ -28,14 +28,6 @@ struct RunWords {
   bool json = false;
 };
 
-std::optional<int> WholeNumber(const std::string& text, int lowest, int highest) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  if (value < lowest || value > highest) return std::nullopt;
-  return value;
-}
-
 std::optional<RunWords> ParseRunWords(const std::vector<std::string>& args) {
   RunWords words;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -43,8 +35,8 @@ std::optional<RunWords> ParseRunWords(const std::vector<std::string>& args) {
     const bool hasValue = i + 1 < args.size();
     if (arg == "--json") {
       words.json = true;
-    } else if (arg == "--posture" && hasValue && (words.posture = WholeNumber(args[++i], 0, 2))) {
-    } else if (arg == "--word" && hasValue && (words.word = WholeNumber(args[++i], 0, 65535))) {
+    } else if (arg == "--posture" && hasValue && (words.posture = NumberWord(args[++i], 0, 2))) {
+    } else if (arg == "--word" && hasValue && (words.word = NumberWord(args[++i], 0, 65535))) {
     } else if (words.input.empty() && !arg.starts_with("-")) {
       words.input = arg;
     } else {

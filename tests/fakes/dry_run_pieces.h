@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -38,6 +40,18 @@ inline Motion BarePoses(int count) {
   return motion;
 }
 
+// `motion` with all of the start and end processing: torque on, a start
+// sound and a wait of 30; an end sound, a wait of 20 and torque off.
+inline Motion WithStartAndEnd(Motion motion) {
+  motion.startTorqueOn = 1;
+  motion.startSound = "voice\\303.wav";
+  motion.startWait = 30;
+  motion.endSound = "END.wav";
+  motion.endWait = 20;
+  motion.endTorqueOff = 1;
+  return motion;
+}
+
 inline std::vector<RobotEvent> MovesOf(const DryRun& run) {
   std::vector<RobotEvent> moves;
   for (const RobotEvent& event : run.events)
@@ -60,6 +74,23 @@ inline std::string Described(const DryRun& run) {
   for (const RobotEvent& event : run.events)
     text += std::to_string(event.time) + ":" + std::to_string(static_cast<int>(event.kind)) + " ";
   return text + "end " + std::to_string(run.endTime);
+}
+
+// Where and how the run of a broken program must stop, with the moves it
+// made before.
+struct ExpectedStop {
+  DryRunFault fault;
+  std::uint32_t offset;
+  std::int64_t detail;
+  std::size_t moves;
+};
+
+inline void ExpectStop(const DryRun& run, const ExpectedStop& stop, const std::string& name) {
+  ASSERT_TRUE(run.error) << name;
+  EXPECT_EQ(run.error->fault, stop.fault) << name << ": " << DryRunErrorText(*run.error);
+  EXPECT_EQ(run.error->offset, stop.offset) << name;
+  EXPECT_EQ(run.error->detail, stop.detail) << name;
+  EXPECT_EQ(MovesOf(run).size(), stop.moves) << name;
 }
 
 }  // namespace kz::testing
