@@ -168,7 +168,7 @@ TEST_F(EditorWindowTest, TheCaptionNamesTheFileAndMarksUnsavedEdits) {
   StartWithOriginPose();
   EXPECT_EQ(Cp932ToUtf8(window->Caption()), "カゾモーションエディター");
   document().modified = true;
-  EXPECT_EQ(Cp932ToUtf8(window->Caption()), "*カゾモーションエディター");
+  EXPECT_EQ(Cp932ToUtf8(window->Caption()), "無題* - カゾモーションエディター");
   ui.fileAnswers = {FileDialogAnswer{SystemText(folder.Path("歩く.KZI")), false}};
   Click(ctl::kSaveEditData);
   EXPECT_EQ(Cp932ToUtf8(window->Caption()), "歩く.KZI - カゾモーションエディター");

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/motion_document.h"
 #include "ui/dialogs.h"
@@ -11,8 +12,8 @@
 namespace kz {
 
 // The main editor window's logic: it owns the motion document, routes every
-// control event through its command table, tracks changes and closes through
-// one sequence, whatever closes it.
+// control event through its command table, records each change as one undo
+// step, tracks changes and closes through one sequence, whatever closes it.
 class CKZMotionDlg : public DialogLogic {
  public:
   static constexpr int kTemplateId = 102;
@@ -31,19 +32,35 @@ class CKZMotionDlg : public DialogLogic {
   // The motion's file name, marked while there are unsaved edits.
   std::string Caption() const override;
 
+  // A file dropped on the window (CP932): opened as the open command opens
+  // its file, unsaved edits settled first.
+  void OpenDroppedFile(Controls& controls, const std::string& path);
+
+  // What the last command did, for the status bar (UTF-8, like the step
+  // names: they never leave the window); empty at first.
+  const std::string& LastResult() const { return lastResult_; }
+  // The recent files of the settings, newest first (CP932).
+  std::vector<std::string> RecentFiles() const;
+
   // Null once the editor has closed: closing releases the document.
   MotionDocument* document() { return document_.get(); }
+  const MotionDocument* document() const { return document_.get(); }
 
   // Whether the command table answers this event of this control.
   static bool Routes(int id, ControlEvent event);
 
  private:
   bool CloseEditor(Controls& controls);
+  void RunCommand(Controls& controls, int id, ControlEvent event);
 
   std::unique_ptr<MotionDocument> document_;
   Prompts& prompts_;
   Dialogs& dialogs_;
   std::string startupMotion_;
+  std::string lastResult_;
+  // A command is running: a field left meanwhile (to a message box) is no
+  // edit of its own.
+  bool running_ = false;
 };
 
 }  // namespace kz

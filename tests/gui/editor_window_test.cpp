@@ -308,7 +308,7 @@ TEST_F(EditorWindowGuiTest, CtrlSSavesAndTheTitleFollowsTheFileAndItsEdits) {
   EXPECT_EQ(folder.Read("歩く.KZI").substr(0, 4), "kazo");
   EXPECT_EQ(window->windowTitle(), "歩く.KZI - カゾモーションエディター");
   QTest::keyClicks(&Field(ctl::kHoldTime), "0");
-  EXPECT_EQ(window->windowTitle(), "*歩く.KZI - カゾモーションエディター");
+  EXPECT_EQ(window->windowTitle(), "歩く.KZI* - カゾモーションエディター");
 
   // Ctrl+O settles the unsaved edit first, then opens.
   ui.answers = {Button::kNo};
