@@ -103,6 +103,8 @@ struct StepCase {
   bool leavesSaved = false;
 };
 
+void PrintTo(const StepCase& step, std::ostream* out) { *out << step.what; }
+
 class EveryStep : public UndoTest, public ::testing::WithParamInterface<StepCase> {};
 
 TEST_P(EveryStep, IsUndoneAndRedoneToEqualMotions) {

@@ -116,9 +116,10 @@ QRect PaintedRect(QWidget& widget) {
 TEST_F(EditorWindowGuiTest, EveryTextFitsAndNothingOverlaps) {
   StartWithPoses(2);
   std::vector<QWidget*> painted;
-  for (QWidget* widget : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+  QWidget& page = window->page();
+  for (QWidget* widget : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     const QRect rect = widget->geometry();
-    EXPECT_TRUE(window->rect().contains(rect)) << widget->metaObject()->className();
+    EXPECT_TRUE(page.rect().contains(rect)) << widget->metaObject()->className();
     if (auto* label = qobject_cast<QLabel*>(widget)) {
       EXPECT_LE(label->heightForWidth(rect.width()), rect.height()) << label->text().toStdString();
       painted.push_back(widget);
