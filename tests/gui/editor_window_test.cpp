@@ -6,9 +6,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -16,6 +19,9 @@
 
 #include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
+#include "formats/edit_data.h"
+#include "gui/editor_menu_bar.h"
+#include "gui/editor_status_bar.h"
 #include "gui/swatch_button.h"
 #include "gui/tab_row.h"
 #include "gui/up_down.h"
@@ -318,6 +324,116 @@ TEST_F(EditorWindowGuiTest, CtrlSSavesAndTheTitleFollowsTheFileAndItsEdits) {
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgSaveChanges));
   EXPECT_EQ(Field(ctl::kHoldTime).text(), "60");
   EXPECT_EQ(window->windowTitle(), "歩く.KZI - カゾモーションエディター");
+}
+
+TEST_F(EditorWindowGuiTest, TheShortcutsWorkWithTheFocusInANumberField) {
+  StartWithPoses(2);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QLineEdit& field = Field(ctl::ServoField(0));
+  field.setFocus();
+  const QString before = field.text();
+  auto press = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+  };
+
+  QTest::keyClicks(&field, "7");
+  press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(field.text(), before) << "the motion's undo, not the field's";
+  press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(field.text(), before + "7");
+  press(Qt::Key_Z, Qt::ControlModifier);
+  press(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(field.text(), before + "7");
+  EXPECT_EQ(document()->current().servo[0], (before + "7").toInt());
+
+  press(Qt::Key_PageUp, Qt::ControlModifier);
+  EXPECT_EQ(document()->currentPose, 1);
+  press(Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(document()->currentPose, 2);
+  press(Qt::Key_PageUp, Qt::ControlModifier);
+  press(Qt::Key_Insert);
+  EXPECT_EQ(document()->poseCount(), 4);
+  EXPECT_EQ(document()->currentPose, 2);
+  press(Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(document()->poseCount(), 3);
+
+  press(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("KZMOTION-POSE"));
+  press(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(document()->poseCount(), 4);
+  EXPECT_EQ(document()->currentPose, 3);
+  EXPECT_THAT(ui.shown, IsEmpty());
+}
+
+TEST_F(EditorWindowGuiTest, CtrlSSavesInPlaceOnceTheMotionHasAFileAndCtrlShiftSAsks) {
+  StartWithPoses(0);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  ui.fileAnswers = {FileDialogAnswer{SystemText(folder.Path("歩く.KZI")), false}};
+  QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(ui.fileRequests.size(), 1u);
+  QLineEdit& hold = Field(ctl::kHoldTime);
+  hold.setText("77");
+  QTest::keyClick(&hold, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(ui.fileRequests.size(), 1u) << "saved in place, without asking";
+  EXPECT_EQ(DecodeEditData(folder.Read("歩く.KZI"), 180)->poses[0].holdTime, 77);
+  EXPECT_EQ(window->windowTitle(), "歩く.KZI - カゾモーションエディター");
+
+  ui.fileAnswers = {std::nullopt};
+  QTest::keyClick(&hold, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(ui.fileRequests.size(), 2u) << "save as asks";
+}
+
+TEST_F(EditorWindowGuiTest, TheMenuBarAndStatusBarFollowTheMotionAndTheWindowFitsTheScreen) {
+  StartWithPoses(2);
+  QStringList titles;
+  for (QAction* menu : window->menus().actions()) titles.append(menu->text());
+  EXPECT_EQ(titles,
+            QStringList({"ファイル(&F)", "編集(&E)", "ポーズ(&P)", "ロボット(&R)", "ヘルプ(&H)"}));
+  auto statusTexts = [this] {
+    QStringList texts;
+    for (QLabel* label : window->status().findChildren<QLabel*>()) texts.append(label->text());
+    return texts;
+  };
+  EXPECT_TRUE(statusTexts().contains("ポーズ 3 / 3"));
+  EXPECT_TRUE(statusTexts().contains("未接続"));
+  Click(ctl::kAddPose);
+  EXPECT_TRUE(statusTexts().contains("ポーズ 4 / 4"));
+  EXPECT_TRUE(statusTexts().contains("ポーズ追加"));
+  QAction* undo = nullptr;
+  for (QAction* action : window->menus().findChildren<QAction*>())
+    if (action->text().startsWith("元に戻す")) undo = action;
+  ASSERT_NE(undo, nullptr);
+  EXPECT_EQ(undo->text(), "元に戻す(&U) (ポーズ追加)");
+
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE(window->width(), std::max(screen.width(), 1366));
+  EXPECT_LE(window->height(), std::min(screen.height(), 768));
+  window->resize(500, 400);
+  EXPECT_EQ(window->size(), QSize(500, 400)) << "the window can be made smaller: the page scrolls";
+}
+
+TEST_F(EditorWindowGuiTest, APoseCopiedInOneEditorIsPastedInAnother) {
+  StartWithPoses(1);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  Field(ctl::ServoField(4)).setText("-444");
+  QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
+
+  TempFolder otherFolder;
+  otherFolder.Write("KZMotion.ini", "");
+  ScriptedUi otherUi;
+  CKZMotionDlg otherLogic(otherFolder.Path("KZMotion.ini"), otherUi, otherUi);
+  EditorWindow other(otherLogic, otherUi);
+  other.Initialise();
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  QTest::keyClick(&other, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(otherLogic.document()->poseCount(), 1);
+  EXPECT_EQ(otherLogic.document()->current().servo[4], -444);
+  EXPECT_EQ(other.windowTitle(), "無題* - カゾモーションエディター");
 }
 
 }  // namespace
