@@ -22,6 +22,7 @@
 #include "link/link_hooks.h"
 #include "model/editor.h"
 #include "model/recent_files.h"
+#include "model/setting_keys.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
 #include "ui/control_ids.h"
@@ -181,6 +182,7 @@ bool IsRecentFile(int id) {
 }
 
 constexpr int kPlaybackTimer = 0;
+constexpr int kAutosaveTimer = 1;
 
 // The window's close box presses Cancel: that is the Close button's id.
 static_assert(ctl::kClose == kIdCancel);
@@ -200,6 +202,11 @@ void CKZMotionDlg::OnInit(Controls& controls) {
   EditorUi ui{controls, prompts_, dialogs_};
   InitEditor(*document_, ui);
   ResetHistory(*document_, controls);
+  if (const auto folder = RecoveryFolder()) recovery_ = std::make_unique<RecoveryFile>(*folder);
+  const int autosaveSeconds = document_->settings().ReadInt(setting::kAutosaveSeconds);
+  if (recovery_ && autosaveSeconds > 0) controls.StartTimer(kAutosaveTimer, autosaveSeconds * 1000);
+  // A restored motion is what the user chose to go on with.
+  if (OfferRecovery(controls)) return;
   if (!startupMotion_.empty()) {
     if (OpenMotionFile(*document_, ui, startupMotion_))
       RememberRecentFile(document_->settings(), startupMotion_);
@@ -274,9 +281,46 @@ void CKZMotionDlg::RunCommand(Controls& controls, int id, ControlEvent event) {
     lastResult_ = doneText;
   else if (recorded)
     lastResult_ = stepName;
-  if (!document.modified && !document.editDataPath.empty())
-    RememberRecentFile(document.settings(), document.editDataPath);
+  if (!document.modified) {
+    if (!document.editDataPath.empty())
+      RememberRecentFile(document.settings(), document.editDataPath);
+    if (recovery_) recovery_->Discard();  // saved, or back as saved
+  }
   running_ = false;
+}
+
+bool CKZMotionDlg::OfferRecovery(Controls& controls) {
+  if (!recovery_) return false;
+  MotionDocument& document = *document_;
+  for (AbandonedRecovery& found : FindAbandonedRecoveries(*RecoveryFolder())) {
+    const std::string name = found.originalPath.empty() ? SystemText("無題") : found.originalPath;
+    const Button answer =
+        prompts_.ShowMessage(kMsgRecoverMotion, BoxKind::kYesNoQuestion, {name, found.savedAt});
+    if (answer == Button::kYes) {
+      if (const auto motion = found.Read(document.maxPose)) {
+        ShowState(document, controls, EditState{*motion, 0, found.originalPath});
+        RecordCommandStep(document, controls, "復元", std::string());
+        document.modified = true;
+        // Kept under this editor's name before the one found goes.
+        recovery_->Write(document.motion, document.editDataPath);
+        found.Discard();
+        lastResult_ = "復元しました";
+        return true;
+      }
+    }
+    found.Discard();
+  }
+  return false;
+}
+
+void CKZMotionDlg::KeepRecoveryFile(const Controls& controls) {
+  if (!recovery_ || !document_) return;
+  if (!document_->modified) {
+    recovery_->Discard();
+    return;
+  }
+  if (!recovery_->Write(ShownState(*document_, controls).motion, document_->editDataPath))
+    lastResult_ = "自動保存に失敗しました";
 }
 
 void CKZMotionDlg::OpenDroppedFile(Controls& controls, const std::string& path) {
@@ -299,7 +343,13 @@ std::vector<std::string> CKZMotionDlg::RecentFiles() const {
 }
 
 void CKZMotionDlg::OnTimer(Controls& controls, int timerId) {
-  if (!document_ || timerId != kPlaybackTimer) return;
+  if (!document_) return;
+  if (timerId == kAutosaveTimer) {
+    // Not in the middle of a command (its dialog runs the timers too).
+    if (!running_) KeepRecoveryFile(controls);
+    return;
+  }
+  if (timerId != kPlaybackTimer) return;
   // Stopped before each step, so that a slow step never overlaps the next.
   controls.StopTimer(kPlaybackTimer);
   EditorUi ui{controls, prompts_, dialogs_};
@@ -324,6 +374,8 @@ bool CKZMotionDlg::CloseEditor(Controls& controls) {
   // What is typed and not yet taken counts: it differs from the file or not.
   TakeFieldEdits(*document_, controls);
   if (!SettleUnsavedEdits(*document_, ui)) return false;
+  // Saved or given up by the user: nothing is left to recover.
+  if (recovery_) recovery_->Discard();
   // The document's destruction clears the card's pose file and closes the
   // simulator.
   document_.reset();

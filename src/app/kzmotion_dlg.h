@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/recovery_files.h"
 #include "model/motion_document.h"
 #include "ui/dialogs.h"
 #include "ui/prompts.h"
@@ -42,6 +43,9 @@ class CKZMotionDlg : public DialogLogic {
   // The recent files of the settings, newest first (CP932).
   std::vector<std::string> RecentFiles() const;
 
+  // This editor's recovery file; null when there is no state folder.
+  const RecoveryFile* recoveryFile() const { return recovery_.get(); }
+
   // Null once the editor has closed: closing releases the document.
   MotionDocument* document() { return document_.get(); }
   const MotionDocument* document() const { return document_.get(); }
@@ -52,12 +56,19 @@ class CKZMotionDlg : public DialogLogic {
  private:
   bool CloseEditor(Controls& controls);
   void RunCommand(Controls& controls, int id, ControlEvent event);
+  // Offers the motions editors that ended without closing left; true when
+  // one was restored.
+  bool OfferRecovery(Controls& controls);
+  // Writes the recovery file while the motion is modified, removes it once
+  // the motion is as saved.
+  void KeepRecoveryFile(const Controls& controls);
 
   std::unique_ptr<MotionDocument> document_;
   Prompts& prompts_;
   Dialogs& dialogs_;
   std::string startupMotion_;
   std::string lastResult_;
+  std::unique_ptr<RecoveryFile> recovery_;
   // A command is running: a field left meanwhile (to a message box) is no
   // edit of its own.
   bool running_ = false;

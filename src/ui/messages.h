@@ -90,6 +90,9 @@ enum MessageId : int {
   kMsgCardRefusedUpload = 248,
   kMsgServoLogDownloadFailed = 249,
   kMsgCardFileNotRegular = 260,
+  // A motion an editor that ended without closing left unsaved: Yes restores
+  // it, No discards it (the window labels them so).
+  kMsgRecoverMotion = 261,
 };
 
 // The UTF-8 text of string `id`; empty for an id the table does not hold.

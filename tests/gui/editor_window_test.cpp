@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <memory>
 
+#include "commands/recovery_files.h"
+#include "fakes/scoped_env.h"
 #include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
 #include "formats/edit_data.h"
@@ -434,6 +436,44 @@ TEST_F(EditorWindowGuiTest, APoseCopiedInOneEditorIsPastedInAnother) {
   ASSERT_EQ(otherLogic.document()->poseCount(), 1);
   EXPECT_EQ(otherLogic.document()->current().servo[4], -444);
   EXPECT_EQ(other.windowTitle(), "無題* - カゾモーションエディター");
+}
+
+TEST_F(EditorWindowGuiTest,
+       AnEditIsKeptForRecoveryAndOfferedAtTheNextStartOnlyOnceItsEditorIsGone) {
+  TempFolder state;
+  ScopedEnv stateHome("XDG_STATE_HOME", state.Path(""));
+  const std::string autosave = "[EDITOR]\nAUTOSAVE_SECONDS=1\n";
+  Start(autosave);
+  ui.answers.push_back(Button::kYes);
+  Click(ctl::kOriginPose);
+  Field(ctl::ServoField(6)).setText("606");
+  const RecoveryFile& kept = *logic->recoveryFile();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return kept.written(); }, 5000));
+
+  // A second editor at the same time keeps its own file and is offered nothing.
+  TempFolder otherFolder;
+  otherFolder.Write("KZMotion.ini", autosave);
+  ScriptedUi otherUi;
+  CKZMotionDlg otherLogic(otherFolder.Path("KZMotion.ini"), otherUi, otherUi);
+  otherLogic.document()->setupOverride = KZ_SOURCE_DIR "/samples/STARTUP.XML";
+  EditorWindow other(otherLogic, otherUi);
+  other.Initialise();
+  EXPECT_THAT(otherUi.shown, IsEmpty());
+  otherUi.answers.push_back(Button::kYes);
+  QTest::mouseClick(other.Widget(ctl::kOriginPose), Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return otherLogic.recoveryFile()->written(); }, 5000));
+  EXPECT_NE(otherLogic.recoveryFile()->path(), kept.path());
+
+  // The first editor is killed: its window and logic go without closing.
+  window.reset();
+  logic.reset();
+  ui.shown.clear();
+  ui.answers.push_back(Button::kYes);
+  Start(autosave);
+  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgRecoverMotion));
+  ASSERT_EQ(document()->poseCount(), 1);
+  EXPECT_EQ(Field(ctl::ServoField(6)).text(), "606");
+  EXPECT_EQ(window->windowTitle(), "無題* - カゾモーションエディター");
 }
 
 }  // namespace
