@@ -279,5 +279,26 @@ TEST_F(EditorWindowTest, EveryControlOfTheWindowIsRouted) {
   EXPECT_FALSE(CKZMotionDlg::Routes(ctl::kStartTime, ControlEvent::kTextChanged));
 }
 
+TEST_F(EditorWindowTest, RecentFilesOpenNewestFirstThroughTheUnsavedEditsQuestion) {
+  StartWithOriginPose();
+  const std::string first = folder.Path("first.KZI");
+  const std::string second = folder.Path("second.KZI");
+  ui.fileAnswers = {FileDialogAnswer{first, false}};
+  Click(ctl::kSaveEditData);
+  Click(ctl::kAddPose);
+  ui.fileAnswers = {FileDialogAnswer{second, false}};
+  Click(ctl::kSaveEditData);
+  EXPECT_THAT(window->RecentFiles(), ElementsAre(second, first));
+
+  Click(ctl::kDeletePose);
+  ui.answers = {Button::kNo};  // the deletion is given up
+  Click(ctl::kFirstRecentFile + 1);
+  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgSaveChanges));
+  EXPECT_EQ(document().editDataPath, first);
+  EXPECT_EQ(document().poseCount(), 1);
+  EXPECT_THAT(window->RecentFiles(), ElementsAre(first, second));
+  EXPECT_EQ(window->LastResult(), "開きました");
+}
+
 }  // namespace
 }  // namespace kz::testing

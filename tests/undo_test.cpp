@@ -365,5 +365,19 @@ TEST_F(UndoTest, CopiedPosesTravelAsTextAndPasteAfterTheCurrentOne) {
   EXPECT_EQ(document().poseCount(), 3);
 }
 
+TEST_F(UndoTest, ACaptureOverAPoseSaysThatCtrlZTakesItBack) {
+  Start();
+  std::array<std::int16_t, kServoCount> servos{};
+  servos.fill(321);
+  folder.Write("card/ADDON/CAPTURE.LOG", CaptureRecord(servos, kCaptureTaken));
+  const Motion before = Shown();
+  Click(ctl::kCapture);  // the pose shown is not the last: it is replaced without a question
+  EXPECT_THAT(ui.shown, IsEmpty());
+  EXPECT_EQ(window->LastResult(), "キャプチャーしました (Ctrl+Zで元に戻せます)");
+  Click(ctl::kUndo);
+  EXPECT_EQ(Shown(), before);
+  EXPECT_EQ(window->LastResult(), "元に戻しました: キャプチャー");
+}
+
 }  // namespace
 }  // namespace kz::testing

@@ -1,6 +1,7 @@
 #include "app/kzmotion_dlg.h"
 
 #include <array>
+#include <functional>
 
 #include "commands/capture_commands.h"
 #include "commands/direct_execute_commands.h"
@@ -245,48 +246,63 @@ bool CKZMotionDlg::OnEvent(Controls& controls, int id, ControlEvent event) {
 
 void CKZMotionDlg::RunCommand(Controls& controls, int id, ControlEvent event) {
   MotionDocument& document = *document_;
+  if (event == ControlEvent::kClicked && (id == ctl::kUndo || id == ctl::kRedo)) {
+    running_ = true;
+    const bool undo = id == ctl::kUndo;
+    TakeFieldEdits(document, controls);  // typing not yet taken is undone first
+    const std::string name = undo ? document.history.UndoName() : document.history.RedoName();
+    if (undo ? UndoStep(document, controls) : RedoStep(document, controls))
+      lastResult_ = (undo ? "元に戻しました: " : "やり直しました: ") + name;
+    AfterChange();
+    running_ = false;
+    return;
+  }
+  if (event == ControlEvent::kClicked && id == kIdOk) {
+    // Enter takes the typed values into the pose, and so checks them; it
+    // never closes the editor, which would throw away what is being typed.
+    RunStep(controls, kFieldEditStepName, nullptr, [](MotionDocument& d, EditorUi& ui) {
+      return d.hasCurrentPose() && CommitEditor(d, ui);
+    });
+  } else if (event == ControlEvent::kClicked && IsRecentFile(id)) {
+    const std::vector<std::string> recent = RecentFiles();
+    const auto index = static_cast<std::size_t>(id - ctl::kFirstRecentFile);
+    if (index < recent.size()) OpenFileAsStep(controls, recent[index]);
+  } else if (const Command* command = FindCommand(id, event)) {
+    RunStep(controls, command->stepName, command->doneText, command->run);
+  }
+}
+
+void CKZMotionDlg::RunStep(Controls& controls, const std::string& stepName, const char* doneText,
+                           const std::function<bool(MotionDocument&, EditorUi&)>& run) {
+  MotionDocument& document = *document_;
   EditorUi ui{controls, prompts_, dialogs_};
   running_ = true;
   // Typed values are a step of their own, taken before the command runs.
   TakeFieldEdits(document, controls);
-  if (event == ControlEvent::kClicked && (id == ctl::kUndo || id == ctl::kRedo)) {
-    const bool undo = id == ctl::kUndo;
-    const std::string name = undo ? document.history.UndoName() : document.history.RedoName();
-    if (undo ? UndoStep(document, controls) : RedoStep(document, controls))
-      lastResult_ = (undo ? "元に戻しました: " : "やり直しました: ") + name;
-    running_ = false;
-    return;
-  }
   const std::string fileBefore = document.editDataPath;
-  std::string stepName = kFieldEditStepName;
-  bool done = false;
-  const char* doneText = nullptr;
-  if (event == ControlEvent::kClicked && id == kIdOk) {
-    // Enter takes the typed values into the pose, and so checks them; it
-    // never closes the editor, which would throw away what is being typed.
-    if (document.hasCurrentPose()) CommitEditor(document, ui);
-  } else if (event == ControlEvent::kClicked && IsRecentFile(id)) {
-    const std::vector<std::string> recent = RecentFiles();
-    const auto index = static_cast<std::size_t>(id - ctl::kFirstRecentFile);
-    stepName = "ファイルを開く";
-    if (index < recent.size() && SettleUnsavedEdits(document, ui))
-      OpenMotionFile(document, ui, recent[index]);
-  } else if (const Command* command = FindCommand(id, event)) {
-    stepName = command->stepName;
-    done = command->run(document, ui);
-    doneText = command->doneText;
-  }
+  const bool done = run(document, ui);
   const bool recorded = RecordCommandStep(document, controls, stepName, fileBefore);
   if (done && doneText)
     lastResult_ = doneText;
   else if (recorded)
     lastResult_ = stepName;
-  if (!document.modified) {
-    if (!document.editDataPath.empty())
-      RememberRecentFile(document.settings(), document.editDataPath);
-    if (recovery_) recovery_->Discard();  // saved, or back as saved
-  }
+  AfterChange();
   running_ = false;
+}
+
+void CKZMotionDlg::OpenFileAsStep(Controls& controls, const std::string& path) {
+  RunStep(controls, "ファイルを開く", "開きました", [&path](MotionDocument& d, EditorUi& ui) {
+    return SettleUnsavedEdits(d, ui) && OpenMotionFile(d, ui, path);
+  });
+}
+
+void CKZMotionDlg::AfterChange() {
+  const MotionDocument& document = *document_;
+  if (document.modified) return;
+  // Saved, opened, or back as saved.
+  if (!document.editDataPath.empty())
+    RememberRecentFile(document.settings(), document.editDataPath);
+  if (recovery_) recovery_->Discard();
 }
 
 bool CKZMotionDlg::OfferRecovery(Controls& controls) {
@@ -324,18 +340,7 @@ void CKZMotionDlg::KeepRecoveryFile(const Controls& controls) {
 }
 
 void CKZMotionDlg::OpenDroppedFile(Controls& controls, const std::string& path) {
-  if (!document_) return;
-  MotionDocument& document = *document_;
-  EditorUi ui{controls, prompts_, dialogs_};
-  running_ = true;
-  TakeFieldEdits(document, controls);
-  const std::string fileBefore = document.editDataPath;
-  if (SettleUnsavedEdits(document, ui) && OpenMotionFile(document, ui, path)) {
-    RecordCommandStep(document, controls, "ファイルを開く", fileBefore);
-    RememberRecentFile(document.settings(), path);
-    lastResult_ = "ファイルを開く";
-  }
-  running_ = false;
+  if (document_) OpenFileAsStep(controls, path);
 }
 
 std::vector<std::string> CKZMotionDlg::RecentFiles() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "commands/recovery_files.h"
 #include "model/motion_document.h"
 #include "ui/dialogs.h"
+#include "ui/editor_ui.h"
 #include "ui/prompts.h"
 
 namespace kz {
@@ -56,6 +58,14 @@ class CKZMotionDlg : public DialogLogic {
  private:
   bool CloseEditor(Controls& controls);
   void RunCommand(Controls& controls, int id, ControlEvent event);
+  // Runs a command as one undo step named `stepName`; `doneText` is the
+  // status when it reports done.
+  void RunStep(Controls& controls, const std::string& stepName, const char* doneText,
+               const std::function<bool(MotionDocument&, EditorUi&)>& run);
+  void OpenFileAsStep(Controls& controls, const std::string& path);
+  // What follows every change: a motion as saved is a recent file and needs
+  // no recovery.
+  void AfterChange();
   // Offers the motions editors that ended without closing left; true when
   // one was restored.
   bool OfferRecovery(Controls& controls);

@@ -64,7 +64,10 @@ bool RecoveryFile::TakeFreeName() {
 
 bool RecoveryFile::Write(const Motion& motion, const std::string& originalPath) {
   if (base_.empty() && !TakeFreeName()) return false;
-  const std::string sidecar = std::string(kOriginalKey) + originalPath + "\n" +
+  // A name with a line break would come back cut short, and a save would
+  // go to the wrong file: such a motion is restored without its file.
+  const bool oneLine = originalPath.find_first_of("\r\n") == std::string::npos;
+  const std::string sidecar = std::string(kOriginalKey) + (oneLine ? originalPath : "") + "\n" +
                               std::string(kSavedKey) + LocalTimeText() + "\n";
   // The motion first: a sidecar always names a whole motion file.
   written_ = WriteFileAtomically(MotionFile(base_), EncodeEditData(motion)) &&

@@ -32,7 +32,8 @@ class RecoveryFile {
   RecoveryFile& operator=(const RecoveryFile&) = delete;
 
   // Replaces the recovery file with `motion` atomically, then its sidecar
-  // naming `originalPath` (CP932, empty for a motion without a file).
+  // naming `originalPath` (CP932, empty for a motion without a file; left
+  // out when it holds a line break, which the sidecar's lines cannot keep).
   bool Write(const Motion& motion, const std::string& originalPath);
   // Removes the recovery file and its sidecar, when there are any.
   void Discard();

@@ -10,14 +10,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 #include <memory>
 
 #include "commands/recovery_files.h"
+#include "fakes/motion_pieces.h"
 #include "fakes/scoped_env.h"
 #include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
@@ -474,6 +477,35 @@ TEST_F(EditorWindowGuiTest,
   ASSERT_EQ(document()->poseCount(), 1);
   EXPECT_EQ(Field(ctl::ServoField(6)).text(), "606");
   EXPECT_EQ(window->windowTitle(), "無題* - カゾモーションエディター");
+}
+
+TEST_F(EditorWindowGuiTest, ADroppedMotionFileOpensThroughTheUnsavedEditsQuestion) {
+  StartWithPoses(1);
+  const std::string path = folder.Write("two.KZI", EncodeEditData(NumberedMotion(2)));
+  folder.Write("notes.txt", "");
+  auto drop = [this](const std::string& file) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(false);
+    QApplication::sendEvent(window.get(), &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &dropped);
+    return true;
+  };
+  EXPECT_FALSE(drop(folder.Path("notes.txt"))) << "only motion files are taken";
+
+  Field(ctl::kHoldTime).setText("99");
+  ui.answers = {Button::kCancel};
+  EXPECT_TRUE(drop(path));
+  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgSaveChanges));
+  EXPECT_EQ(document()->poseCount(), 2) << "Cancel keeps the motion";
+  ui.answers = {Button::kNo};
+  EXPECT_TRUE(drop(path));
+  EXPECT_EQ(document()->editDataPath, SystemText(path));
+  EXPECT_EQ(document()->current().servo[1], 1);
+  EXPECT_EQ(window->windowTitle(), "two.KZI - カゾモーションエディター");
 }
 
 }  // namespace
