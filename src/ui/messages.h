@@ -92,7 +92,7 @@ enum MessageId : int {
   kMsgCardFileNotRegular = 260,
   // A motion an editor that ended without closing left unsaved: Yes restores
   // it, No discards it (the window labels them so).
-  kMsgRecoverMotion = 261,
+  kMsgRecoverMotion = 270,
 };
 
 // The UTF-8 text of string `id`; empty for an id the table does not hold.
