@@ -191,5 +191,23 @@ TEST_F(RecoveryTest, DiscardingRemovesTheFileAndStartsEmpty) {
   EXPECT_THAT(FindAbandonedRecoveries(Folder()), IsEmpty());
 }
 
+TEST_F(RecoveryTest, ARecoveryFileThatCannotBeReadIsSaidSoAndRemoved) {
+  std::string kept;
+  {
+    Editor crashed;
+    crashed.InitWithPose();
+    crashed.Type(ctl::ServoField(2), "321");
+    crashed.window->OnTimer(crashed.ui, kAutosaveTimer);
+    kept = crashed.RecoveryPath();
+  }
+  ASSERT_TRUE(WriteFileAtomically(kept, "not edit data"));
+  Editor next;
+  next.ui.answers.push_back(Button::kYes);
+  next.Init();
+  EXPECT_THAT(next.ui.shownIds(), ElementsAre(kMsgRecoverMotion, kMsgEditDataWrong));
+  EXPECT_EQ(next.window->document()->poseCount(), 0);
+  EXPECT_FALSE(FileExists(kept));
+}
+
 }  // namespace
 }  // namespace kz::testing

@@ -210,7 +210,7 @@ void CKZMotionDlg::OnInit(Controls& controls) {
   if (OfferRecovery(controls)) return;
   if (!startupMotion_.empty()) {
     if (OpenMotionFile(*document_, ui, startupMotion_))
-      RememberRecentFile(document_->settings(), startupMotion_);
+      AfterChange();
     else
       ClearEditor(*document_, controls);
     // The file named on the command line is where the session starts.
@@ -300,8 +300,10 @@ void CKZMotionDlg::AfterChange() {
   const MotionDocument& document = *document_;
   if (document.modified) return;
   // Saved, opened, or back as saved.
-  if (!document.editDataPath.empty())
+  if (!document.editDataPath.empty() && document.editDataPath != lastRecentFile_) {
     RememberRecentFile(document.settings(), document.editDataPath);
+    lastRecentFile_ = document.editDataPath;
+  }
   if (recovery_) recovery_->Discard();
 }
 
@@ -313,10 +315,13 @@ bool CKZMotionDlg::OfferRecovery(Controls& controls) {
     const Button answer =
         prompts_.ShowMessage(kMsgRecoverMotion, BoxKind::kYesNoQuestion, {name, found.savedAt});
     if (answer == Button::kYes) {
-      if (const auto motion = found.Read(document.maxPose)) {
+      const auto motion = found.Read(document.maxPose);
+      if (!motion) prompts_.ShowMessage(kMsgEditDataWrong);
+      if (motion) {
         ShowState(document, controls, EditState{*motion, 0, found.originalPath});
-        RecordCommandStep(document, controls, "復元", std::string());
+        // Unsaved edits of its file, not what the file holds.
         document.modified = true;
+        RecordCommandStep(document, controls, "復元", std::string());
         // Kept under this editor's name before the one found goes.
         recovery_->Write(document.motion, document.editDataPath);
         found.Discard();

@@ -79,6 +79,7 @@ class CKZMotionDlg : public DialogLogic {
   std::string startupMotion_;
   std::string lastResult_;
   std::unique_ptr<RecoveryFile> recovery_;
+  std::string lastRecentFile_;  // put first among the recent files by this editor
   // A command is running: a field left meanwhile (to a message box) is no
   // edit of its own.
   bool running_ = false;
