@@ -9,7 +9,8 @@ namespace {
 
 // Check boxes of the window: their items tick as the boxes do.
 bool IsCheckBox(int id) {
-  return id == ctl::kRemoteConnection || id == ctl::kSimulator || id == ctl::kReplay;
+  return id == ctl::kRemoteConnection || id == ctl::kSimulator || id == ctl::kReplay ||
+         id == ctl::kStartSync || id == ctl::kMouth || id == ctl::kBackAndForth;
 }
 
 QString WithStep(const char* text, const QString& step) {
@@ -50,6 +51,7 @@ EditorMenuBar::EditorMenuBar(QWidget* parent, Hooks hooks)
   Add(edit, QStringLiteral("ポーズを貼り付け(&P)"), ctl::kPastePose,
       {QKeySequence(Qt::CTRL | Qt::Key_V)});
   edit->addSeparator();
+  Add(edit, QStringLiteral("反復動作(&K)"), ctl::kBackAndForth);
   Add(edit, QStringLiteral("前後処理(&B)..."), ctl::kStartEndProcessing);
   Add(edit, QStringLiteral("パラメーター設定(&M)..."), ctl::kParameters);
 
@@ -72,6 +74,7 @@ EditorMenuBar::EditorMenuBar(QWidget* parent, Hooks hooks)
   pose->addSeparator();
   Add(pose, QStringLiteral("開始時間の同期をとる"), ctl::kStartSync);
   Add(pose, QStringLiteral("目の色設定(&C)..."), ctl::kEyeSwatch);
+  Add(pose, QStringLiteral("口点灯(&M)"), ctl::kMouth);
   Add(pose, QStringLiteral("LED詳細(&L)..."), ctl::kLedDetails);
 
   QMenu* robot = addMenu(QStringLiteral("ロボット(&R)"));
@@ -96,7 +99,7 @@ QAction* EditorMenuBar::Add(QMenu* menu, const QString& text, int id,
   QAction* action = menu->addAction(text);
   action->setShortcuts(keys);
   shortcuts_.append(keys);
-  action->setCheckable(IsCheckBox(id) || id == ctl::kStartSync);
+  action->setCheckable(IsCheckBox(id));
   connect(action, &QAction::triggered, this, [this, id] { hooks_.run(id); });
   actions_[id] = action;
   return action;

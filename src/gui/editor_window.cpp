@@ -177,6 +177,18 @@ bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
     for (const QKeySequence& shortcut : menus_->shortcuts())
       if (shortcut == pressed) return true;
   }
+  // The platform's other undo and redo keys (Alt+Backspace ...) are the
+  // motion's too: a field has no undo of its own.
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    for (auto [standard, id] :
+         {std::pair{QKeySequence::Undo, ctl::kUndo}, std::pair{QKeySequence::Redo, ctl::kRedo}}) {
+      if (key->matches(standard)) {
+        RunCommand(id);
+        return true;
+      }
+    }
+  }
   return DialogHost::eventFilter(watched, event);
 }
 
