@@ -39,11 +39,14 @@ BoxLook LookOf(BoxKind kind) {
   return {B::NoIcon, B::Ok, B::Ok};
 }
 
-// Questions whose Yes and No say what they do.
+// Questions whose Yes and No say what they do. Esc and the close box
+// restore: only an explicit 破棄 throws the recovered work away.
 void NameAnswers(QMessageBox& box, int messageId) {
   if (messageId != kMsgRecoverMotion) return;
   box.button(QMessageBox::Yes)->setText(QStringLiteral("復元"));
   box.button(QMessageBox::No)->setText(QStringLiteral("破棄"));
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::Yes);
 }
 
 Button ButtonOf(int chosen) {
