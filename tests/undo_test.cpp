@@ -379,5 +379,18 @@ TEST_F(UndoTest, ACaptureOverAPoseSaysThatCtrlZTakesItBack) {
   EXPECT_EQ(window->LastResult(), "元に戻しました: キャプチャー");
 }
 
+TEST_F(UndoTest, AStartTimeTypedAloneIsAskedAboutOnClosingRatherThanLost) {
+  Start();
+  ui.SetChecked(ctl::kStartSync, true);
+  Click(ctl::kStartSync);
+  ui.fileAnswers.push_back(FileDialogAnswer{folder.Path("walk.KZI"), false});
+  Click(ctl::kSaveEditData);
+  ui.SetText(ctl::kStartTime, "42");
+  EXPECT_FALSE(document().modified) << "typing the start time marks nothing yet";
+  ui.answers.push_back(Button::kCancel);
+  EXPECT_FALSE(Click(ctl::kClose));
+  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgSaveChanges));
+}
+
 }  // namespace
 }  // namespace kz::testing
