@@ -14,6 +14,7 @@
 #include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
 #include "formats/edit_data.h"
+#include "formats/program_writer.h"
 #include "formats/records.h"
 #include "formats/servo_logs.h"
 #include "model/editor.h"
@@ -84,6 +85,12 @@ struct ScriptedEditor {
     window->OnEvent(ui, ctl::kPoseTabs, ControlEvent::kSelectionChanged);
   }
   Motion Shown() { return ShownState(document(), ui).motion; }
+  // The motion as a program file, as the writer makes it.
+  void WriteProgram(const std::string& name) {
+    const auto text =
+        BuildProgramText(document().motion, {.standardValues = *document().standardValues});
+    folder.Write(name, text.value_or(""));
+  }
   std::string UndoName() { return document().history.UndoName(); }
 
   TempFolder folder;
@@ -236,10 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "ファイルを開く", true},
         StepCase{"read a program",
                  [](ScriptedEditor& t) {
-                   t.ui.fileAnswers.push_back(FileDialogAnswer{t.folder.Path("p.KM4"), false});
-                   t.Click(ctl::kWriteProgram);
+                   t.WriteProgram("p.KM4");
                    t.Click(ctl::kDeletePose);
-                   t.ui.shown.clear();
                  },
                  [](ScriptedEditor& t) {
                    // Discard the deletion; not the program's sounds.
@@ -332,8 +337,7 @@ TEST_F(UndoTest, CtrlSSavesInPlaceOnceTheMotionHasItsFileButNeverOverAProgram) {
   EXPECT_FALSE(document().modified);
   EXPECT_EQ(DecodeEditData(folder.Read("walk.KZI"), 180)->poses[1].servo[0], 11);
 
-  ui.fileAnswers.push_back(FileDialogAnswer{folder.Path("p.KM4"), false});
-  Click(ctl::kWriteProgram);
+  WriteProgram("p.KM4");
   ui.fileAnswers.push_back(FileDialogAnswer{folder.Path("p.KM4"), false});
   ui.answers = {Button::kNo, Button::kNo};  // not the program's sounds
   Click(ctl::kOpenEditData);
@@ -341,7 +345,7 @@ TEST_F(UndoTest, CtrlSSavesInPlaceOnceTheMotionHasItsFileButNeverOverAProgram) {
   Type(ctl::ServoField(0), "12");
   ui.fileAnswers.push_back(std::nullopt);
   Click(ctl::kSaveInPlace);
-  EXPECT_EQ(ui.fileRequests.size(), 4u) << "a program file is not edit data: it asks";
+  EXPECT_EQ(ui.fileRequests.size(), 3u) << "a program file is not edit data: it asks";
   EXPECT_EQ(folder.Read("p.KM4"), program);
 }
 
