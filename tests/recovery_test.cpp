@@ -64,6 +64,16 @@ TEST_F(RecoveryTest, ARunningEditorsFileIsNeverOfferedAndALeftOneIsOfferedOnce) 
   EXPECT_FALSE(FileExists(leftPath));
   EXPECT_THAT(FindAbandonedRecoveries(Folder()), IsEmpty());
 
+  // An unchanged motion is not written again; a changed one is.
+  ASSERT_TRUE(WriteFileAtomically(second.path(), "overwritten by the test"));
+  ASSERT_TRUE(second.Write(NumberedMotion(3), ""));
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(second.path(), bytes));
+  EXPECT_EQ(bytes, "overwritten by the test");
+  ASSERT_TRUE(second.Write(NumberedMotion(4), ""));
+  ASSERT_TRUE(ReadWholeFile(second.path(), bytes));
+  EXPECT_EQ(DecodeEditData(bytes, 180), NumberedMotion(4));
+
   RecoveryFile third(Folder());
   ASSERT_TRUE(third.Write(NumberedMotion(1), ""));
   EXPECT_NE(third.path(), second.path()) << "a running editor's name is not taken";

@@ -63,6 +63,7 @@ bool RecoveryFile::TakeFreeName() {
 }
 
 bool RecoveryFile::Write(const Motion& motion, const std::string& originalPath) {
+  if (written_ && motion == writtenMotion_ && originalPath == writtenOriginal_) return true;
   if (base_.empty() && !TakeFreeName()) return false;
   // A name with a line break would come back cut short, and a save would
   // go to the wrong file: such a motion is restored without its file.
@@ -72,6 +73,10 @@ bool RecoveryFile::Write(const Motion& motion, const std::string& originalPath) 
   // The motion first: a sidecar always names a whole motion file.
   written_ = WriteFileAtomically(MotionFile(base_), EncodeEditData(motion)) &&
              WriteFileAtomically(Sidecar(base_), sidecar);
+  if (written_) {
+    writtenMotion_ = motion;
+    writtenOriginal_ = originalPath;
+  }
   return written_;
 }
 

@@ -48,6 +48,9 @@ class RecoveryFile {
   std::string base_;  // folder and name without extension
   std::unique_ptr<FileLock> lock_;
   bool written_ = false;
+  // What the file holds: an unchanged motion is not written again.
+  Motion writtenMotion_;
+  std::string writtenOriginal_;
 };
 
 // A recovery file that no running editor holds. Its finder holds its lock
