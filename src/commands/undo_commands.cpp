@@ -16,8 +16,9 @@ void FollowSavedMark(MotionDocument& document) { document.modified = !document.h
 
 EditState ShownState(const MotionDocument& document, const Controls& controls) {
   EditState state{document.motion, document.currentPose, document.editDataPath};
-  // The back-and-forth box reaches the motion through its own command, the
-  // loop count only when a command takes it.
+  // A typed loop count reaches the motion only when a command takes it, so
+  // it is read from its field; the back-and-forth box's own command sets
+  // the motion at once.
   state.motion.loopCount = controls.ReadNumber(ctl::kLoopCount);
   // A value that the next commit would refuse is not taken yet: the commit
   // says why, and the history never holds what the editor would not store.
