@@ -120,6 +120,8 @@ EditorWindow::EditorWindow(CKZMotionDlg& editor, Dialogs& dialogs)
   setAcceptDrops(true);
 }
 
+EditorWindow::~EditorWindow() { disconnect(qApp, nullptr, this, nullptr); }
+
 void EditorWindow::ShowAbout() {
   CAboutDlg about;
   dialogs_.RunModal(about);

@@ -21,6 +21,9 @@ class EditorStatusBar;
 class EditorWindow : public DialogHost {
  public:
   EditorWindow(CKZMotionDlg& editor, Dialogs& dialogs);
+  // Leaves the application's focus signal first: the page goes before the
+  // window does.
+  ~EditorWindow() override;
 
   void ShowAbout();
   // The page holding the template's controls.
