@@ -18,7 +18,7 @@ void Motion::InsertCopyAfter(int index, std::string label) {
 }
 
 void Motion::InsertAfter(int index, Pose pose) {
-  poses.insert(poses.begin() + At(index) + 1, std::move(pose));
+  poses.insert(poses.begin() + At(index + 1), std::move(pose));
 }
 
 void Motion::Remove(int index) { poses.erase(poses.begin() + At(index)); }
