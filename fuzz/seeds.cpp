@@ -9,6 +9,7 @@
 #include "commands/binary_program_commands.h"
 #include "formats/binary_program.h"
 #include "formats/edit_data.h"
+#include "formats/pose_text.h"
 #include "formats/program_writer.h"
 #include "formats/records.h"
 #include "formats/setup_file.h"
@@ -191,6 +192,13 @@ std::vector<std::string> Cp932Texts() {
   return texts;
 }
 
+// Each pose of a small motion as the clipboard holds it.
+std::vector<std::string> PoseTexts() {
+  std::vector<std::string> texts;
+  for (const Pose& pose : SampleMotion(3, true).poses) texts.push_back(EncodePoseText(pose));
+  return texts;
+}
+
 }  // namespace
 
 std::map<std::string, std::vector<std::string>> AllSeeds() {
@@ -212,6 +220,7 @@ std::map<std::string, std::vector<std::string>> AllSeeds() {
       {"eye_patterns_fuzz", eyes},
       {"cp932_fuzz", Cp932Texts()},
       {"dry_run_fuzz", dryRuns},
+      {"pose_text_fuzz", PoseTexts()},
   };
 }
 

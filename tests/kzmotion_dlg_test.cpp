@@ -168,7 +168,7 @@ TEST_F(EditorWindowTest, TheCaptionNamesTheFileAndMarksUnsavedEdits) {
   StartWithOriginPose();
   EXPECT_EQ(Cp932ToUtf8(window->Caption()), "カゾモーションエディター");
   document().modified = true;
-  EXPECT_EQ(Cp932ToUtf8(window->Caption()), "*カゾモーションエディター");
+  EXPECT_EQ(Cp932ToUtf8(window->Caption()), "無題* - カゾモーションエディター");
   ui.fileAnswers = {FileDialogAnswer{SystemText(folder.Path("歩く.KZI")), false}};
   Click(ctl::kSaveEditData);
   EXPECT_EQ(Cp932ToUtf8(window->Caption()), "歩く.KZI - カゾモーションエディター");
@@ -277,6 +277,27 @@ TEST_F(EditorWindowTest, EveryControlOfTheWindowIsRouted) {
   for (int k = 0; k < ctl::kServoCount; ++k)
     EXPECT_TRUE(CKZMotionDlg::Routes(ctl::ServoField(k), ControlEvent::kTextChanged));
   EXPECT_FALSE(CKZMotionDlg::Routes(ctl::kStartTime, ControlEvent::kTextChanged));
+}
+
+TEST_F(EditorWindowTest, RecentFilesOpenNewestFirstThroughTheUnsavedEditsQuestion) {
+  StartWithOriginPose();
+  const std::string first = folder.Path("first.KZI");
+  const std::string second = folder.Path("second.KZI");
+  ui.fileAnswers = {FileDialogAnswer{first, false}};
+  Click(ctl::kSaveEditData);
+  Click(ctl::kAddPose);
+  ui.fileAnswers = {FileDialogAnswer{second, false}};
+  Click(ctl::kSaveEditData);
+  EXPECT_THAT(window->RecentFiles(), ElementsAre(second, first));
+
+  Click(ctl::kDeletePose);
+  ui.answers = {Button::kNo};  // the deletion is given up
+  Click(ctl::kFirstRecentFile + 1);
+  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgSaveChanges));
+  EXPECT_EQ(document().editDataPath, first);
+  EXPECT_EQ(document().poseCount(), 1);
+  EXPECT_THAT(window->RecentFiles(), ElementsAre(first, second));
+  EXPECT_EQ(window->LastResult(), "開きました");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/kzmotion_dlg.h"
 
 #include <array>
+#include <functional>
 
 #include "commands/capture_commands.h"
 #include "commands/direct_execute_commands.h"
@@ -9,16 +10,20 @@
 #include "commands/led_commands.h"
 #include "commands/motion_file_commands.h"
 #include "commands/playback_commands.h"
+#include "commands/pose_clipboard_commands.h"
 #include "commands/pose_editing.h"
 #include "commands/program_commands.h"
 #include "commands/remote_connection_commands.h"
 #include "commands/servo_log_commands.h"
 #include "commands/simulator_commands.h"
+#include "commands/undo_commands.h"
 #include "dialogs/led_swatch.h"
 #include "dialogs/param_dlg.h"
 #include "dialogs/sound_dlg.h"
 #include "link/link_hooks.h"
 #include "model/editor.h"
+#include "model/recent_files.h"
+#include "model/setting_keys.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
 #include "ui/control_ids.h"
@@ -27,7 +32,8 @@
 namespace kz {
 namespace {
 
-using Operation = void (*)(MotionDocument&, EditorUi&);
+// True when the command did what it is for (sent, written, saved ...).
+using Operation = bool (*)(MotionDocument&, EditorUi&);
 
 // Message 116 for unsaved edits: true when the caller may go on, having
 // saved or discarded them. False on Cancel, and also when Yes did not end in
@@ -41,75 +47,129 @@ bool SettleUnsavedEdits(MotionDocument& document, EditorUi& ui) {
 }
 
 // The model decides whether servo logs and synchronised starts exist.
-void EditParametersAndRestrictions(MotionDocument& document, EditorUi& ui) {
-  if (!EditParameters(document, ui)) return;
+bool EditParametersAndRestrictions(MotionDocument& document, EditorUi& ui) {
+  if (!EditParameters(document, ui)) return false;
   const bool modelOne = document.kazoModel == 1;
   ui.controls.Enable(ctl::kReadLogs, modelOne);
   ui.controls.Enable(ctl::kStartSync, modelOne);
+  return true;
 }
 
 // A failed import leaves the motion as it was: clearing the editor would
 // throw away a motion the user may not have saved.
-void ImportLogs(MotionDocument& document, EditorUi& ui) { ImportServoLogs(document, ui); }
+bool ImportLogs(MotionDocument& document, EditorUi& ui) { return ImportServoLogs(document, ui); }
 
 // Opening replaces the motion, so unsaved edits are settled first. A file
 // that cannot be read leaves the motion as it was: the readers check before
 // they change anything, and clearing the editor would throw the motion away.
-void OpenMotion(MotionDocument& document, EditorUi& ui) {
-  if (SettleUnsavedEdits(document, ui)) OpenEditData(document, ui);
+bool OpenMotion(MotionDocument& document, EditorUi& ui) {
+  return SettleUnsavedEdits(document, ui) && OpenEditData(document, ui);
 }
+
+bool Saved(SaveResult result) { return result == SaveResult::kSaved; }
 
 struct Command {
   int id;
   ControlEvent event;
-  Operation run;  // null: the operation is not part of the editor yet
+  Operation run;
+  const char* stepName;  // the undo step it makes when it changes the motion
+  const char* doneText;  // what the status bar says when it did its work; may be null
 };
 
 constexpr auto kClicked = ControlEvent::kClicked;
 
 // What each control does. Text changes of the tracked fields are answered
-// before this table, by the change tracking.
+// before this table, by the change tracking; undo and redo are not steps.
 constexpr std::array kCommands = {
-    Command{ctl::kReadLogs, kClicked, ImportLogs},
-    Command{ctl::kWriteProgram, kClicked,
-            [](MotionDocument& d, EditorUi& ui) { WriteMotionProgram(d, ui); }},
-    Command{ctl::kOpenEditData, kClicked, OpenMotion},
+    Command{ctl::kReadLogs, kClicked, ImportLogs, "サーボログ読込み", "読み込みました"},
+    Command{ctl::kWriteProgram, kClicked, WriteMotionProgram, "プログラム書出し", "書き出しました"},
+    Command{ctl::kOpenEditData, kClicked, OpenMotion, "ファイルを開く", nullptr},
     Command{ctl::kSaveEditData, kClicked,
-            [](MotionDocument& d, EditorUi& ui) { SaveEditData(d, ui); }},
+            [](MotionDocument& d, EditorUi& ui) { return Saved(SaveEditData(d, ui)); },
+            "名前を付けて保存", "保存しました"},
+    Command{ctl::kSaveInPlace, kClicked,
+            [](MotionDocument& d, EditorUi& ui) { return Saved(SaveEditDataInPlace(d, ui)); },
+            "保存", "保存しました"},
     Command{ctl::kDirectExecute, kClicked,
-            [](MotionDocument& d, EditorUi& ui) { DirectExecute(d, ui); }},
-    Command{ctl::kAdjustAddresses, kClicked, AdjustJumpAddresses},
-    Command{ctl::kStartEndProcessing, kClicked,
-            [](MotionDocument& d, EditorUi& ui) { EditStartEndProcessing(d, ui); }},
+            [](MotionDocument& d, EditorUi& ui) { return DirectExecute(d, ui); }, "直接実行",
+            "実行しました"},
+    Command{ctl::kAdjustAddresses, kClicked,
+            [](MotionDocument& d, EditorUi& ui) { return AdjustJumpAddresses(d, ui), true; },
+            "アドレス調整", nullptr},
+    Command{ctl::kStartEndProcessing, kClicked, EditStartEndProcessing, "前後処理", nullptr},
     Command{ctl::kRemoteConnection, kClicked,
-            [](MotionDocument& d, EditorUi& ui) { ToggleRemoteConnection(d, ui); }},
-    Command{ctl::kSimulator, kClicked, ToggleSimulator},
-    Command{ctl::kReplay, kClicked, TogglePlayback},
-    Command{ctl::kAddPose, kClicked, [](MotionDocument& d, EditorUi& ui) { AddPose(d, ui); }},
-    Command{ctl::kDeletePose, kClicked, [](MotionDocument& d, EditorUi& ui) { DeletePose(d, ui); }},
-    Command{ctl::kSwapPose, kClicked, [](MotionDocument& d, EditorUi& ui) { SwapPose(d, ui); }},
+            [](MotionDocument& d, EditorUi& ui) { return ToggleRemoteConnection(d, ui), true; },
+            "リモート接続", nullptr},
+    Command{ctl::kSimulator, kClicked,
+            [](MotionDocument& d, EditorUi& ui) { return ToggleSimulator(d, ui), true; },
+            "シミュレーター", nullptr},
+    Command{ctl::kReplay, kClicked,
+            [](MotionDocument& d, EditorUi& ui) { return TogglePlayback(d, ui), true; }, "再生",
+            nullptr},
+    Command{ctl::kAddPose, kClicked,
+            [](MotionDocument& d, EditorUi& ui) { return AddPose(d, ui), true; }, "ポーズ追加",
+            nullptr},
+    Command{ctl::kDeletePose, kClicked,
+            [](MotionDocument& d, EditorUi& ui) { return DeletePose(d, ui), true; }, "ポーズ削除",
+            nullptr},
+    Command{ctl::kSwapPose, kClicked,
+            [](MotionDocument& d, EditorUi& ui) { return SwapPose(d, ui), true; }, "ポーズ入替",
+            nullptr},
     Command{ctl::kOriginPose, kClicked,
-            [](MotionDocument& d, EditorUi& ui) { OriginPose(d, ui, true); }},
-    Command{ctl::kCapture, kClicked, [](MotionDocument& d, EditorUi& ui) { CapturePose(d, ui); }},
-    Command{ctl::kRemoteSend, kClicked, RemoteSendCurrentPose},
-    Command{ctl::kParameters, kClicked, EditParametersAndRestrictions},
+            [](MotionDocument& d, EditorUi& ui) { return OriginPose(d, ui, true), true; },
+            "原点ポーズ", nullptr},
+    // Capture may replace the pose shown; it is one step, undone with Ctrl+Z.
+    Command{ctl::kCapture, kClicked, CapturePose, "キャプチャー",
+            "キャプチャーしました (Ctrl+Zで元に戻せます)"},
+    Command{ctl::kRemoteSend, kClicked, RemoteSendCurrentPose, "リモート送信", "送信しました"},
+    Command{ctl::kParameters, kClicked, EditParametersAndRestrictions, "パラメーター設定", nullptr},
     Command{ctl::kMirrorLegs, kClicked,
-            [](MotionDocument& d, EditorUi& ui) { MirrorServos(d, ui, MirrorGroup::kLegs); }},
+            [](MotionDocument& d, EditorUi& ui) {
+              return MirrorServos(d, ui, MirrorGroup::kLegs), true;
+            },
+            "左右入替 (右足↔左足)", nullptr},
     Command{ctl::kMirrorArms, kClicked,
-            [](MotionDocument& d, EditorUi& ui) { MirrorServos(d, ui, MirrorGroup::kArms); }},
+            [](MotionDocument& d, EditorUi& ui) {
+              return MirrorServos(d, ui, MirrorGroup::kArms), true;
+            },
+            "左右入替 (右手↔左手)", nullptr},
     Command{ctl::kMirrorHead, kClicked,
-            [](MotionDocument& d, EditorUi& ui) { MirrorServos(d, ui, MirrorGroup::kHead); }},
+            [](MotionDocument& d, EditorUi& ui) {
+              return MirrorServos(d, ui, MirrorGroup::kHead), true;
+            },
+            "左右入替 (頭)", nullptr},
     Command{ctl::kMirrorWaist, kClicked,
-            [](MotionDocument& d, EditorUi& ui) { MirrorServos(d, ui, MirrorGroup::kWaist); }},
+            [](MotionDocument& d, EditorUi& ui) {
+              return MirrorServos(d, ui, MirrorGroup::kWaist), true;
+            },
+            "左右入替 (腰)", nullptr},
     Command{ctl::kStartSync, kClicked,
-            [](MotionDocument& d, EditorUi& ui) { ToggleStartSync(d, ui.controls); }},
-    Command{ctl::kEyeSwatch, kClicked, ChooseEyeColor},
+            [](MotionDocument& d, EditorUi& ui) { return ToggleStartSync(d, ui.controls), true; },
+            "開始時間の同期", nullptr},
+    Command{ctl::kEyeSwatch, kClicked,
+            [](MotionDocument& d, EditorUi& ui) { return ChooseEyeColor(d, ui), true; }, "目の色",
+            nullptr},
     Command{ctl::kMouth, kClicked,
-            [](MotionDocument& d, EditorUi& ui) { ToggleMouth(d, ui.controls); }},
-    Command{ctl::kLedDetails, kClicked, LedDetails},
-    Command{ctl::kPoseTabs, ControlEvent::kSelectionChanged,
-            [](MotionDocument& d, EditorUi& ui) { CommitEditor(d, ui); }},
-    Command{ctl::kBackAndForth, kClicked, [](MotionDocument& d, EditorUi&) { d.modified = true; }},
+            [](MotionDocument& d, EditorUi& ui) { return ToggleMouth(d, ui.controls), true; },
+            "口点灯", nullptr},
+    Command{ctl::kLedDetails, kClicked,
+            [](MotionDocument& d, EditorUi& ui) { return LedDetails(d, ui), true; }, "LED詳細",
+            nullptr},
+    Command{ctl::kPoseTabs, ControlEvent::kSelectionChanged, CommitEditor, "値の変更", nullptr},
+    Command{ctl::kBackAndForth, kClicked,
+            [](MotionDocument& d, EditorUi& ui) {
+              d.motion.backAndForth = ui.controls.IsChecked(ctl::kBackAndForth);
+              return d.modified = true;
+            },
+            "反復動作", nullptr},
+    Command{ctl::kNextPose, kClicked,
+            [](MotionDocument& d, EditorUi& ui) { return ShowNeighbourPose(d, ui, 1), true; },
+            "値の変更", nullptr},
+    Command{ctl::kPreviousPose, kClicked,
+            [](MotionDocument& d, EditorUi& ui) { return ShowNeighbourPose(d, ui, -1), true; },
+            "値の変更", nullptr},
+    Command{ctl::kCopyPose, kClicked, CopyPose, "コピー", "ポーズをコピーしました"},
+    Command{ctl::kPastePose, kClicked, PastePose, "ポーズ貼り付け", nullptr},
 };
 
 const Command* FindCommand(int id, ControlEvent event) {
@@ -118,7 +178,12 @@ const Command* FindCommand(int id, ControlEvent event) {
   return nullptr;
 }
 
+bool IsRecentFile(int id) {
+  return id >= ctl::kFirstRecentFile && id < ctl::kFirstRecentFile + ctl::kRecentFileCount;
+}
+
 constexpr int kPlaybackTimer = 0;
+constexpr int kAutosaveTimer = 1;
 
 // The window's close box presses Cancel: that is the Close button's id.
 static_assert(ctl::kClose == kIdCancel);
@@ -137,13 +202,28 @@ CKZMotionDlg::CKZMotionDlg(std::string iniPath, Prompts& prompts, Dialogs& dialo
 void CKZMotionDlg::OnInit(Controls& controls) {
   EditorUi ui{controls, prompts_, dialogs_};
   InitEditor(*document_, ui);
-  if (!startupMotion_.empty() && !OpenMotionFile(*document_, ui, startupMotion_))
-    ClearEditor(*document_, controls);
+  ResetHistory(*document_, controls);
+  if (const auto folder = RecoveryFolder()) recovery_ = std::make_unique<RecoveryFile>(*folder);
+  const int autosaveSeconds = document_->settings().ReadInt(setting::kAutosaveSeconds);
+  if (recovery_ && autosaveSeconds > 0) controls.StartTimer(kAutosaveTimer, autosaveSeconds * 1000);
+  // A restored motion is what the user chose to go on with.
+  if (OfferRecovery(controls)) return;
+  if (!startupMotion_.empty()) {
+    if (OpenMotionFile(*document_, ui, startupMotion_))
+      AfterChange();
+    else
+      ClearEditor(*document_, controls);
+    // The file named on the command line is where the session starts.
+    ResetHistory(*document_, controls);
+  }
 }
 
 bool CKZMotionDlg::Routes(int id, ControlEvent event) {
   if (event == ControlEvent::kTextChanged) return ctl::IsChangeTracked(id);
-  if (event == ControlEvent::kClicked && (id == kIdOk || id == ctl::kClose)) return true;
+  if (event == ControlEvent::kEditingFinished) return true;
+  if (event == ControlEvent::kClicked && (id == kIdOk || id == ctl::kClose || id == ctl::kUndo ||
+                                          id == ctl::kRedo || IsRecentFile(id)))
+    return true;
   return FindCommand(id, event) != nullptr;
 }
 
@@ -154,25 +234,132 @@ bool CKZMotionDlg::OnEvent(Controls& controls, int id, ControlEvent event) {
     if (ctl::IsChangeTracked(id)) document_->modified = true;
     return false;
   }
-  // The Close button, the close box and Ctrl+Q all end here; Esc does not.
-  if (event == ControlEvent::kClicked && id == ctl::kClose) return CloseEditor(controls);
-  // Enter takes the typed values into the pose, and so checks them; it never
-  // closes the editor, which would throw away what is being typed.
-  if (event == ControlEvent::kClicked && id == kIdOk) {
-    EditorUi ui{controls, prompts_, dialogs_};
-    if (document_->hasCurrentPose()) CommitEditor(*document_, ui);
+  if (event == ControlEvent::kEditingFinished) {
+    if (!running_) TakeFieldEdits(*document_, controls);
     return false;
   }
-  const Command* command = FindCommand(id, event);
-  if (command && command->run) {
-    EditorUi ui{controls, prompts_, dialogs_};
-    command->run(*document_, ui);
+  // The Close button, the close box and Ctrl+Q all end here; Esc does not.
+  if (event == ControlEvent::kClicked && id == ctl::kClose) return CloseEditor(controls);
+  RunCommand(controls, id, event);
+  return false;
+}
+
+void CKZMotionDlg::RunCommand(Controls& controls, int id, ControlEvent event) {
+  MotionDocument& document = *document_;
+  if (event == ControlEvent::kClicked && (id == ctl::kUndo || id == ctl::kRedo)) {
+    running_ = true;
+    const bool undo = id == ctl::kUndo;
+    TakeFieldEdits(document, controls);  // typing not yet taken is undone first
+    const std::string name = undo ? document.history.UndoName() : document.history.RedoName();
+    if (undo ? UndoStep(document, controls) : RedoStep(document, controls))
+      lastResult_ = (undo ? "元に戻しました: " : "やり直しました: ") + name;
+    AfterChange();
+    running_ = false;
+    return;
+  }
+  if (event == ControlEvent::kClicked && id == kIdOk) {
+    // Enter takes the typed values into the pose, and so checks them; it
+    // never closes the editor, which would throw away what is being typed.
+    RunStep(controls, kFieldEditStepName, nullptr, [](MotionDocument& d, EditorUi& ui) {
+      return d.hasCurrentPose() && CommitEditor(d, ui);
+    });
+  } else if (event == ControlEvent::kClicked && IsRecentFile(id)) {
+    const std::vector<std::string> recent = RecentFiles();
+    const auto index = static_cast<std::size_t>(id - ctl::kFirstRecentFile);
+    if (index < recent.size()) OpenFileAsStep(controls, recent[index]);
+  } else if (const Command* command = FindCommand(id, event)) {
+    RunStep(controls, command->stepName, command->doneText, command->run);
+  }
+}
+
+void CKZMotionDlg::RunStep(Controls& controls, const std::string& stepName, const char* doneText,
+                           const std::function<bool(MotionDocument&, EditorUi&)>& run) {
+  MotionDocument& document = *document_;
+  EditorUi ui{controls, prompts_, dialogs_};
+  running_ = true;
+  // Typed values are a step of their own, taken before the command runs.
+  TakeFieldEdits(document, controls);
+  const std::string fileBefore = document.editDataPath;
+  const bool done = run(document, ui);
+  const bool recorded = RecordCommandStep(document, controls, stepName, fileBefore);
+  if (done && doneText)
+    lastResult_ = doneText;
+  else if (recorded)
+    lastResult_ = stepName;
+  AfterChange();
+  running_ = false;
+}
+
+void CKZMotionDlg::OpenFileAsStep(Controls& controls, const std::string& path) {
+  RunStep(controls, "ファイルを開く", "開きました", [&path](MotionDocument& d, EditorUi& ui) {
+    return SettleUnsavedEdits(d, ui) && OpenMotionFile(d, ui, path);
+  });
+}
+
+void CKZMotionDlg::AfterChange() {
+  const MotionDocument& document = *document_;
+  if (document.modified) return;
+  // Saved, opened, or back as saved.
+  if (!document.editDataPath.empty() && document.editDataPath != lastRecentFile_) {
+    RememberRecentFile(document.settings(), document.editDataPath);
+    lastRecentFile_ = document.editDataPath;
+  }
+  if (recovery_) recovery_->Discard();
+}
+
+bool CKZMotionDlg::OfferRecovery(Controls& controls) {
+  if (!recovery_) return false;
+  MotionDocument& document = *document_;
+  for (AbandonedRecovery& found : FindAbandonedRecoveries(*RecoveryFolder())) {
+    const std::string name = found.originalPath.empty() ? SystemText("無題") : found.originalPath;
+    const Button answer =
+        prompts_.ShowMessage(kMsgRecoverMotion, BoxKind::kYesNoQuestion, {name, found.savedAt});
+    if (answer == Button::kYes) {
+      const auto motion = found.Read(document.maxPose);
+      if (!motion) prompts_.ShowMessage(kMsgEditDataWrong);
+      if (motion) {
+        ShowState(document, controls, EditState{*motion, 0, found.originalPath});
+        // Unsaved edits of its file, not what the file holds.
+        document.modified = true;
+        RecordCommandStep(document, controls, "復元", std::string());
+        // Kept under this editor's name before the one found goes.
+        recovery_->Write(document.motion, document.editDataPath);
+        found.Discard();
+        lastResult_ = "復元しました";
+        return true;
+      }
+    }
+    found.Discard();
   }
   return false;
 }
 
+void CKZMotionDlg::KeepRecoveryFile(const Controls& controls) {
+  if (!recovery_ || !document_) return;
+  if (!document_->modified) {
+    recovery_->Discard();
+    return;
+  }
+  if (!recovery_->Write(ShownState(*document_, controls).motion, document_->editDataPath))
+    lastResult_ = "自動保存に失敗しました";
+}
+
+void CKZMotionDlg::OpenDroppedFile(Controls& controls, const std::string& path) {
+  if (document_) OpenFileAsStep(controls, path);
+}
+
+std::vector<std::string> CKZMotionDlg::RecentFiles() const {
+  return document_ ? ReadRecentFiles(document_->settings()) : std::vector<std::string>();
+}
+
 void CKZMotionDlg::OnTimer(Controls& controls, int timerId) {
-  if (!document_ || timerId != kPlaybackTimer) return;
+  if (!document_) return;
+  if (timerId == kAutosaveTimer) {
+    // Not in the middle of a command (its dialog runs the timers too).
+    if (!running_) KeepRecoveryFile(controls);
+    return;
+  }
+  if (timerId != kPlaybackTimer) return;
   // Stopped before each step, so that a slow step never overlaps the next.
   controls.StopTimer(kPlaybackTimer);
   EditorUi ui{controls, prompts_, dialogs_};
@@ -186,15 +373,19 @@ std::uint32_t CKZMotionDlg::SwatchColor(int id) const {
 std::string CKZMotionDlg::Caption() const {
   static const std::string kTitle = SystemText("カゾモーションエディター");
   if (!document_) return kTitle;
-  std::string caption = document_->modified ? "*" : "";
-  const std::string name = FileNameOf(document_->editDataPath);
-  if (!name.empty()) caption += name + " - ";
-  return caption + kTitle;
+  std::string name = FileNameOf(document_->editDataPath);
+  if (name.empty() && document_->modified) name = SystemText("無題");
+  if (document_->modified) name += "*";
+  return name.empty() ? kTitle : name + " - " + kTitle;
 }
 
 bool CKZMotionDlg::CloseEditor(Controls& controls) {
   EditorUi ui{controls, prompts_, dialogs_};
+  // What is typed and not yet taken counts: it differs from the file or not.
+  TakeFieldEdits(*document_, controls);
   if (!SettleUnsavedEdits(*document_, ui)) return false;
+  // Saved or given up by the user: nothing is left to recover.
+  if (recovery_) recovery_->Discard();
   // The document's destruction clears the card's pose file and closes the
   // simulator.
   document_.reset();

@@ -1,18 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "commands/recovery_files.h"
 #include "model/motion_document.h"
 #include "ui/dialogs.h"
+#include "ui/editor_ui.h"
 #include "ui/prompts.h"
 
 namespace kz {
 
 // The main editor window's logic: it owns the motion document, routes every
-// control event through its command table, tracks changes and closes through
-// one sequence, whatever closes it.
+// control event through its command table, records each change as one undo
+// step, tracks changes and closes through one sequence, whatever closes it.
 class CKZMotionDlg : public DialogLogic {
  public:
   static constexpr int kTemplateId = 102;
@@ -31,19 +35,54 @@ class CKZMotionDlg : public DialogLogic {
   // The motion's file name, marked while there are unsaved edits.
   std::string Caption() const override;
 
+  // A file dropped on the window (CP932): opened as the open command opens
+  // its file, unsaved edits settled first.
+  void OpenDroppedFile(Controls& controls, const std::string& path);
+
+  // What the last command did, for the status bar (UTF-8, like the step
+  // names: they never leave the window); empty at first.
+  const std::string& LastResult() const { return lastResult_; }
+  // The recent files of the settings, newest first (CP932).
+  std::vector<std::string> RecentFiles() const;
+
+  // This editor's recovery file; null when there is no state folder.
+  const RecoveryFile* recoveryFile() const { return recovery_.get(); }
+
   // Null once the editor has closed: closing releases the document.
   MotionDocument* document() { return document_.get(); }
+  const MotionDocument* document() const { return document_.get(); }
 
   // Whether the command table answers this event of this control.
   static bool Routes(int id, ControlEvent event);
 
  private:
   bool CloseEditor(Controls& controls);
+  void RunCommand(Controls& controls, int id, ControlEvent event);
+  // Runs a command as one undo step named `stepName`; `doneText` is the
+  // status when it reports done.
+  void RunStep(Controls& controls, const std::string& stepName, const char* doneText,
+               const std::function<bool(MotionDocument&, EditorUi&)>& run);
+  void OpenFileAsStep(Controls& controls, const std::string& path);
+  // What follows every change: a motion as saved is a recent file and needs
+  // no recovery.
+  void AfterChange();
+  // Offers the motions editors that ended without closing left; true when
+  // one was restored.
+  bool OfferRecovery(Controls& controls);
+  // Writes the recovery file while the motion is modified, removes it once
+  // the motion is as saved.
+  void KeepRecoveryFile(const Controls& controls);
 
   std::unique_ptr<MotionDocument> document_;
   Prompts& prompts_;
   Dialogs& dialogs_;
   std::string startupMotion_;
+  std::string lastResult_;
+  std::unique_ptr<RecoveryFile> recovery_;
+  std::string lastRecentFile_;  // put first among the recent files by this editor
+  // A command is running: a field left meanwhile (to a message box) is no
+  // edit of its own.
+  bool running_ = false;
 };
 
 }  // namespace kz

@@ -78,6 +78,14 @@ SaveResult SaveEditData(MotionDocument& document, EditorUi& ui) {
   return saved;
 }
 
+SaveResult SaveEditDataInPlace(MotionDocument& document, EditorUi& ui) {
+  const std::string path = document.editDataPath;
+  if (path.empty() || IsProgramTextPath(path)) return SaveEditData(document, ui);
+  if (!CommitEditor(document, ui)) return SaveResult::kFailed;
+  TakeLoopSettings(document, ui.controls);
+  return SaveEditDataTo(document, ui.prompts, path);
+}
+
 SaveResult SaveEditDataTo(MotionDocument& document, Prompts& prompts, const std::string& path) {
   document.editDataPath = path;
   // A longer name does not fit its header field: refuse rather than store a

@@ -27,6 +27,11 @@ enum class SaveResult { kSaved, kCancelled, kFailed };
 // SaveEditDataTo.
 SaveResult SaveEditData(MotionDocument& document, EditorUi& ui);
 
+// Ctrl+S: saves to the motion's own edit-data file without asking; asks as
+// SaveEditData while it has none, or when its file is a motion program
+// (edit data written over a program would destroy it).
+SaveResult SaveEditDataInPlace(MotionDocument& document, EditorUi& ui);
+
 // Saves the document's motion as it stands to `path` (CP932), which becomes
 // its file: refuses a sound name longer than a header field holds (message
 // 201), replaces the file atomically (a failed save, message 132, leaves the

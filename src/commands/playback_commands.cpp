@@ -12,9 +12,8 @@ constexpr int kPlaybackTimer = 0;
 
 }  // namespace
 
-void RemoteSendCurrentPose(MotionDocument& document, EditorUi& ui) {
-  if (!CommitEditor(document, ui)) return;
-  SendToRobot(document, ui.prompts, document.currentPose);
+bool RemoteSendCurrentPose(MotionDocument& document, EditorUi& ui) {
+  return CommitEditor(document, ui) && SendToRobot(document, ui.prompts, document.currentPose);
 }
 
 void TogglePlayback(MotionDocument& document, EditorUi& ui) {

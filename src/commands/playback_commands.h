@@ -8,8 +8,9 @@ namespace kz {
 // The main window's live commands: remote send (button 14) and playback
 // (check box 1061, paced by timer 0).
 
-// Stores the editor into the current pose and sends it to the robot.
-void RemoteSendCurrentPose(MotionDocument& document, EditorUi& ui);
+// Stores the editor into the current pose and sends it to the robot; true
+// when it was sent.
+bool RemoteSendCurrentPose(MotionDocument& document, EditorUi& ui);
 
 // Follows check box 1061: starts playback from the first pose when it was
 // set and there are poses, else stops it.

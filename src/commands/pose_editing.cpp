@@ -62,6 +62,14 @@ void SwapPose(MotionDocument& document, EditorUi& ui) {
   document.modified = true;
 }
 
+void ShowNeighbourPose(MotionDocument& document, EditorUi& ui, int step) {
+  if (!document.hasCurrentPose()) return;
+  const int target = document.currentPose + step;
+  if (target < 0 || target >= document.poseCount()) return;
+  ui.controls.SelectTab(ctl::kPoseTabs, target);
+  CommitEditor(document, ui);
+}
+
 void OriginPose(MotionDocument& document, EditorUi& ui, bool ask) {
   const bool hasPoses = document.poseCount() > 0;
   if (ask) {

@@ -19,6 +19,11 @@ void SwapPose(MotionDocument& document, EditorUi& ui);
 // them when there is none; `ask` asks the user first.
 void OriginPose(MotionDocument& document, EditorUi& ui, bool ask);
 
+// Ctrl+PageDown / Ctrl+PageUp: shows the pose `step` places on or back, as
+// picking its tab does (the editor is taken into the pose left first).
+// Nothing happens beyond the first or the last pose.
+void ShowNeighbourPose(MotionDocument& document, EditorUi& ui, int step);
+
 // Mirrors a group's servo fields left to right about the standard values.
 void MirrorServos(MotionDocument& document, EditorUi& ui, MirrorGroup group);
 

@@ -46,6 +46,10 @@ DialogHost::DialogHost(DialogLogic& logic, const DialogTemplate& dialog, QWidget
   for (auto it = backgrounds.rbegin(); it != backgrounds.rend(); ++it) (*it)->lower();
 }
 
+DialogHost::~DialogHost() {
+  for (const auto& [id, widget] : widgets_) widget->blockSignals(true);
+}
+
 QWidget* DialogHost::CreateControl(const ControlTemplate& control, QWidget* previous) {
   const QString text = QString::fromUtf8(control.text);
   const int id = control.id;
@@ -89,6 +93,8 @@ QWidget* DialogHost::CreateControl(const ControlTemplate& control, QWidget* prev
       auto* field = new QLineEdit(this);
       connect(field, &QLineEdit::textChanged, this,
               [this, id] { Route(id, ControlEvent::kTextChanged); });
+      connect(field, &QLineEdit::editingFinished, this,
+              [this, id] { Route(id, ControlEvent::kEditingFinished); });
       return field;
     }
     case ControlKind::kSpin: {

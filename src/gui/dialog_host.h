@@ -20,6 +20,9 @@ namespace kz {
 class DialogHost : public QDialog, public Controls {
  public:
   DialogHost(DialogLogic& logic, const DialogTemplate& dialog, QWidget* parent = nullptr);
+  // The controls go quiet first: a field losing the focus as it is destroyed
+  // must not reach a logic or host that is half gone.
+  ~DialogHost() override;
 
   // Lets the logic fill the controls; done once, before the first showing.
   void Initialise();
@@ -57,8 +60,9 @@ class DialogHost : public QDialog, public Controls {
 
   // Hands an event to the logic and closes the dialog when it says so.
   void Route(int id, ControlEvent event);
-  // Takes the logic's title, which may follow what the user did.
-  void RefreshCaption();
+  // Takes the logic's title, which may follow what the user did; runs after
+  // every event the logic answered.
+  virtual void RefreshCaption();
 
  private:
   QWidget* CreateControl(const ControlTemplate& control, QWidget* previous);

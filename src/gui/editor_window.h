@@ -3,26 +3,57 @@
 #include "app/kzmotion_dlg.h"
 #include "gui/dialog_host.h"
 
+class QScrollArea;
+
 namespace kz {
 
-// The main editor window: the host of the editor's logic, with the icon and
-// the about box. The X11 and Wayland window menus belong to the window
-// manager and cannot take an item, so the about item is offered in the
-// window's context menu and on F1. Unlike a dialog, the keyboard never closes
-// it by accident: Enter takes the typed value and Esc does nothing; the Close
-// button, the close box and Ctrl+Q close it.
+class EditorMenuBar;
+class EditorStatusBar;
+
+// The main editor window: the host of the editor's logic, its controls on a
+// page that scrolls when the window is smaller than they need, a menu bar
+// holding every command with its shortcut, and a status bar. Unlike a
+// dialog, the keyboard never closes it by accident: Enter takes the typed
+// value and Esc does nothing; the Close button, the close box and Ctrl+Q
+// close it. The shortcuts work wherever the focus is, inside a number field
+// too: there the motion's history is the one undo, not the field's own.
+// A .KZI or .KM4 file dropped on it is opened.
 class EditorWindow : public DialogHost {
  public:
-  EditorWindow(CKZMotionDlg& logic, Dialogs& dialogs);
+  EditorWindow(CKZMotionDlg& editor, Dialogs& dialogs);
+  // Leaves the application's focus signal first: the page goes before the
+  // window does.
+  ~EditorWindow() override;
 
   void ShowAbout();
+  // The page holding the template's controls.
+  QWidget& page() { return *page_; }
+  EditorMenuBar& menus() { return *menus_; }
+  EditorStatusBar& status() { return *status_; }
+
+  // The clipboard is control ctl::kClipboard.
+  std::string Text(int id) const override;
+  void SetText(int id, const std::string& text) override;
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void RefreshCaption() override;
 
  private:
+  void RunCommand(int id);
+  bool CanRun(int id) const;
+  QString LinkText() const;
+
+  CKZMotionDlg& editor_;
   Dialogs& dialogs_;
+  QWidget* page_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  EditorMenuBar* menus_ = nullptr;
+  EditorStatusBar* status_ = nullptr;
 };
 
 }  // namespace kz

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "gui/gui_text.h"
 #include "ui/messages.h"
@@ -38,6 +39,16 @@ BoxLook LookOf(BoxKind kind) {
   return {B::NoIcon, B::Ok, B::Ok};
 }
 
+// Questions whose Yes and No say what they do. Esc and the close box
+// restore: only an explicit 破棄 throws the recovered work away.
+void NameAnswers(QMessageBox& box, int messageId) {
+  if (messageId != kMsgRecoverMotion) return;
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("復元"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("破棄"));
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::Yes);
+}
+
 Button ButtonOf(int chosen) {
   switch (chosen) {
     case QMessageBox::Yes:
@@ -64,6 +75,7 @@ Button QtPrompts::ShowMessage(int messageId, BoxKind kind, const std::vector<std
                   QApplication::activeWindow());
   box.setEscapeButton(look.escape);
   if (!details.empty()) box.setDetailedText(FromSystemText(details));
+  NameAnswers(box, messageId);
   return ButtonOf(box.exec());
 }
 

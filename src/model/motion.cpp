@@ -17,6 +17,10 @@ void Motion::InsertCopyAfter(int index, std::string label) {
   poses.insert(poses.begin() + At(index) + 1, std::move(pose));
 }
 
+void Motion::InsertAfter(int index, Pose pose) {
+  poses.insert(poses.begin() + At(index + 1), std::move(pose));
+}
+
 void Motion::Remove(int index) { poses.erase(poses.begin() + At(index)); }
 
 void Motion::SwapWithPrevious(int index) {

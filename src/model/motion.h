@@ -30,6 +30,8 @@ struct Motion {
   // synchronised start cleared: a copy would otherwise wait for the same
   // moment as its original.
   void InsertCopyAfter(int index, std::string label);
+  // Inserts `pose` right after pose `index` (at the start for -1).
+  void InsertAfter(int index, Pose pose);
   void Remove(int index);
   // Pose `index` trades places with the one before it.
   void SwapWithPrevious(int index);

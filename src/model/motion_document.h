@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/motion.h"
+#include "model/motion_history.h"
 #include "model/pose.h"
 #include "model/recognition_word.h"
 #include "model/settings.h"
@@ -73,6 +74,9 @@ class MotionDocument {
   std::int32_t maxPose = 180;
   std::vector<RecognitionWord> words;
   bool wordsLoaded = false;  // "Ninshiki.csv" is read once per document
+
+  // Every change to the motion, step by step, for undo and redo.
+  MotionHistory history;
 
   // Filled in by the robot link. Clearing the card's pose file and closing
   // the simulator happen when the document goes away.

@@ -40,21 +40,28 @@ std::vector<PoseFieldRange> PoseFieldRanges(const MotionDocument& document) {
   return ranges;
 }
 
-bool CheckTypedPoseValues(const MotionDocument& document, EditorUi& ui) {
-  if (!document.hasCurrentPose()) return true;
+std::optional<PoseFieldRange> FirstRefusedPoseField(const MotionDocument& document,
+                                                    const Controls& controls) {
+  if (!document.hasCurrentPose()) return std::nullopt;
   const Pose& pose = document.motion.poses[static_cast<std::size_t>(document.currentPose)];
   for (const PoseFieldRange& range : PoseFieldRanges(document)) {
-    const std::string text = ui.controls.Text(range.field);
+    const std::string text = controls.Text(range.field);
     if (text == ShownValue(pose, range.field)) continue;
     const auto value = ParseStrictFieldNumber(text);
     if (value && *value >= range.lower && *value <= range.upper) continue;
-    ui.prompts.ShowMessage(
-        kMsgValueOutOfRange, BoxKind::kExclamation,
-        {FieldName(range.field), std::to_string(range.lower), std::to_string(range.upper)});
-    ui.controls.Focus(range.field);
-    return false;
+    return range;
   }
-  return true;
+  return std::nullopt;
+}
+
+bool CheckTypedPoseValues(const MotionDocument& document, EditorUi& ui) {
+  const auto refused = FirstRefusedPoseField(document, ui.controls);
+  if (!refused) return true;
+  ui.prompts.ShowMessage(
+      kMsgValueOutOfRange, BoxKind::kExclamation,
+      {FieldName(refused->field), std::to_string(refused->lower), std::to_string(refused->upper)});
+  ui.controls.Focus(refused->field);
+  return false;
 }
 
 }  // namespace kz

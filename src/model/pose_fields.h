@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "model/motion_document.h"
@@ -19,6 +20,11 @@ struct PoseFieldRange {
 // the user tabs through them. The travel time's least value follows the
 // speed check.
 std::vector<PoseFieldRange> PoseFieldRanges(const MotionDocument& document);
+
+// The first pose field that holds neither what the current pose holds nor a
+// whole number within its spin's range; nullopt when every one is fine.
+std::optional<PoseFieldRange> FirstRefusedPoseField(const MotionDocument& document,
+                                                    const Controls& controls);
 
 // True when every pose field holds what the current pose holds or a whole
 // number within its spin's range. Otherwise names the first field that does

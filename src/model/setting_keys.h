@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -94,6 +95,18 @@ inline constexpr BoolSetting kShowDryRun{"PROGRAM", "SHOW_DRY_RUN", true};
 // The simulator's folder; the reader gives the default (the settings
 // file's folder).
 inline constexpr TextSetting kSimulatorFolder{"SIMULATOR", "FOLDER_PATH", "", 260};
+
+// [EDITOR]: the window's own conveniences
+// Seconds between writes of the recovery file while the motion is modified;
+// 0 writes none.
+inline constexpr IntSetting kAutosaveSeconds{"EDITOR", "AUTOSAVE_SECONDS", 60};
+// The motions opened or saved last, newest first.
+inline constexpr std::array kRecentFiles = {
+    TextSetting{"EDITOR", "RECENT_FILE1", "", 260}, TextSetting{"EDITOR", "RECENT_FILE2", "", 260},
+    TextSetting{"EDITOR", "RECENT_FILE3", "", 260}, TextSetting{"EDITOR", "RECENT_FILE4", "", 260},
+    TextSetting{"EDITOR", "RECENT_FILE5", "", 260}, TextSetting{"EDITOR", "RECENT_FILE6", "", 260},
+    TextSetting{"EDITOR", "RECENT_FILE7", "", 260}, TextSetting{"EDITOR", "RECENT_FILE8", "", 260},
+};
 
 }  // namespace setting
 }  // namespace kz

@@ -32,6 +32,16 @@ std::optional<std::string> UserConfigFolder() {
   return JoinPath(*folder, ".config");
 }
 
+std::optional<std::string> UserStateFolder() {
+  const char* xdg = std::getenv("XDG_STATE_HOME");
+  if (xdg && *xdg == '/') return Utf8ToCp932(xdg);
+  const char* home = std::getenv("HOME");
+  if (!home || *home != '/') return std::nullopt;
+  const auto folder = Utf8ToCp932(home);
+  if (!folder) return std::nullopt;
+  return JoinPath(*folder, ".local/state");
+}
+
 bool CreateFolders(const std::string& path) {
   const auto native = NativePath(path);
   if (!native) return false;

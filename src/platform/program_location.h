@@ -13,6 +13,10 @@ std::optional<std::string> ProgramFolder();
 // separator; nullopt when neither is set or expressible.
 std::optional<std::string> UserConfigFolder();
 
+// `$XDG_STATE_HOME`, else `$HOME/.local/state`, as system text, without a
+// trailing separator; nullopt when neither is set or expressible.
+std::optional<std::string> UserStateFolder();
+
 // Creates the folder and its missing parents.
 bool CreateFolders(const std::string& path);
 

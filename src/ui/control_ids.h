@@ -47,6 +47,21 @@ inline constexpr int kServoCount = 20;
 // The about box's line that names the version.
 inline constexpr int kAboutVersionLine = 1000;
 
+// Commands of the main window's menu bar and keyboard that no button of its
+// template carries; they reach the command table like the buttons.
+inline constexpr int kUndo = 40001;
+inline constexpr int kRedo = 40002;
+inline constexpr int kSaveInPlace = 40003;  // Ctrl+S: the motion's own file, asking only once
+inline constexpr int kNextPose = 40004;
+inline constexpr int kPreviousPose = 40005;
+inline constexpr int kCopyPose = 40006;
+inline constexpr int kPastePose = 40007;
+inline constexpr int kFirstRecentFile = 40010;  // the recent files, newest first
+inline constexpr int kRecentFileCount = 8;
+
+// The system clipboard, read and written as this control's text.
+inline constexpr int kClipboard = 40100;
+
 constexpr int ServoField(int k) { return kFirstServoField + 2 * k; }
 constexpr int ServoSpin(int k) { return kFirstServoField + 1 + 2 * k; }
 

@@ -37,6 +37,7 @@ enum class ControlEvent {
   kClicked,           // a button or box pressed by the user, or Enter / Esc
   kTextChanged,       // a field's text changed, by the user or the program
   kSelectionChanged,  // the user picked another tab or list entry
+  kEditingFinished,   // the user left a field (or pressed Enter in it)
 };
 
 // A dialog's logic, run by the host on its template. The host owns the

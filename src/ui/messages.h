@@ -91,6 +91,9 @@ enum MessageId : int {
   kMsgServoLogDownloadFailed = 249,
   kMsgCardFileNotRegular = 260,
   kMsgDryRunFailed = 261,
+  // A motion an editor that ended without closing left unsaved: Yes restores
+  // it, No discards it (the window labels them so).
+  kMsgRecoverMotion = 270,
 };
 
 // The UTF-8 text of string `id`; empty for an id the table does not hold.

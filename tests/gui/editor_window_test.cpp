@@ -6,16 +6,27 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 #include <memory>
 
+#include "commands/recovery_files.h"
+#include "fakes/motion_pieces.h"
+#include "fakes/scoped_env.h"
 #include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
+#include "formats/edit_data.h"
+#include "gui/editor_menu_bar.h"
+#include "gui/editor_status_bar.h"
 #include "gui/swatch_button.h"
 #include "gui/tab_row.h"
 #include "gui/up_down.h"
@@ -116,9 +127,10 @@ QRect PaintedRect(QWidget& widget) {
 TEST_F(EditorWindowGuiTest, EveryTextFitsAndNothingOverlaps) {
   StartWithPoses(2);
   std::vector<QWidget*> painted;
-  for (QWidget* widget : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+  QWidget& page = window->page();
+  for (QWidget* widget : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     const QRect rect = widget->geometry();
-    EXPECT_TRUE(window->rect().contains(rect)) << widget->metaObject()->className();
+    EXPECT_TRUE(page.rect().contains(rect)) << widget->metaObject()->className();
     if (auto* label = qobject_cast<QLabel*>(widget)) {
       EXPECT_LE(label->heightForWidth(rect.width()), rect.height()) << label->text().toStdString();
       painted.push_back(widget);
@@ -308,7 +320,7 @@ TEST_F(EditorWindowGuiTest, CtrlSSavesAndTheTitleFollowsTheFileAndItsEdits) {
   EXPECT_EQ(folder.Read("歩く.KZI").substr(0, 4), "kazo");
   EXPECT_EQ(window->windowTitle(), "歩く.KZI - カゾモーションエディター");
   QTest::keyClicks(&Field(ctl::kHoldTime), "0");
-  EXPECT_EQ(window->windowTitle(), "*歩く.KZI - カゾモーションエディター");
+  EXPECT_EQ(window->windowTitle(), "歩く.KZI* - カゾモーションエディター");
 
   // Ctrl+O settles the unsaved edit first, then opens.
   ui.answers = {Button::kNo};
@@ -317,6 +329,183 @@ TEST_F(EditorWindowGuiTest, CtrlSSavesAndTheTitleFollowsTheFileAndItsEdits) {
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgSaveChanges));
   EXPECT_EQ(Field(ctl::kHoldTime).text(), "60");
   EXPECT_EQ(window->windowTitle(), "歩く.KZI - カゾモーションエディター");
+}
+
+TEST_F(EditorWindowGuiTest, TheShortcutsWorkWithTheFocusInANumberField) {
+  StartWithPoses(2);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QLineEdit& field = Field(ctl::ServoField(0));
+  field.setFocus();
+  const QString before = field.text();
+  auto press = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+  };
+
+  QTest::keyClicks(&field, "7");
+  press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(field.text(), before) << "the motion's undo, not the field's";
+  press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(field.text(), before + "7");
+  press(Qt::Key_Z, Qt::ControlModifier);
+  press(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(field.text(), before + "7");
+  EXPECT_EQ(document()->current().servo[0], (before + "7").toInt());
+
+  press(Qt::Key_PageUp, Qt::ControlModifier);
+  EXPECT_EQ(document()->currentPose, 1);
+  press(Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(document()->currentPose, 2);
+  press(Qt::Key_PageUp, Qt::ControlModifier);
+  press(Qt::Key_Insert);
+  EXPECT_EQ(document()->poseCount(), 4);
+  EXPECT_EQ(document()->currentPose, 2);
+  press(Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(document()->poseCount(), 3);
+
+  press(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("KZMOTION-POSE"));
+  press(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(document()->poseCount(), 4);
+  EXPECT_EQ(document()->currentPose, 3);
+  EXPECT_THAT(ui.shown, IsEmpty());
+}
+
+TEST_F(EditorWindowGuiTest, CtrlSSavesInPlaceOnceTheMotionHasAFileAndCtrlShiftSAsks) {
+  StartWithPoses(0);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  ui.fileAnswers = {FileDialogAnswer{SystemText(folder.Path("歩く.KZI")), false}};
+  QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(ui.fileRequests.size(), 1u);
+  QLineEdit& hold = Field(ctl::kHoldTime);
+  hold.setText("77");
+  QTest::keyClick(&hold, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(ui.fileRequests.size(), 1u) << "saved in place, without asking";
+  EXPECT_EQ(DecodeEditData(folder.Read("歩く.KZI"), 180)->poses[0].holdTime, 77);
+  EXPECT_EQ(window->windowTitle(), "歩く.KZI - カゾモーションエディター");
+
+  ui.fileAnswers = {std::nullopt};
+  QTest::keyClick(&hold, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(ui.fileRequests.size(), 2u) << "save as asks";
+}
+
+TEST_F(EditorWindowGuiTest, TheMenuBarAndStatusBarFollowTheMotionAndTheWindowFitsTheScreen) {
+  StartWithPoses(2);
+  QStringList titles;
+  for (QAction* menu : window->menus().actions()) titles.append(menu->text());
+  EXPECT_EQ(titles,
+            QStringList({"ファイル(&F)", "編集(&E)", "ポーズ(&P)", "ロボット(&R)", "ヘルプ(&H)"}));
+  auto statusTexts = [this] {
+    QStringList texts;
+    for (QLabel* label : window->status().findChildren<QLabel*>()) texts.append(label->text());
+    return texts;
+  };
+  EXPECT_TRUE(statusTexts().contains("ポーズ 3 / 3"));
+  EXPECT_TRUE(statusTexts().contains("未接続"));
+  Click(ctl::kAddPose);
+  EXPECT_TRUE(statusTexts().contains("ポーズ 4 / 4"));
+  EXPECT_TRUE(statusTexts().contains("ポーズ追加"));
+  QAction* undo = nullptr;
+  for (QAction* action : window->menus().findChildren<QAction*>())
+    if (action->text().startsWith("元に戻す")) undo = action;
+  ASSERT_NE(undo, nullptr);
+  EXPECT_EQ(undo->text(), "元に戻す(&U) (ポーズ追加)");
+
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE(window->width(), std::max(screen.width(), 1366));
+  EXPECT_LE(window->height(), std::min(screen.height(), 768));
+  window->resize(500, 400);
+  EXPECT_EQ(window->size(), QSize(500, 400)) << "the window can be made smaller: the page scrolls";
+}
+
+TEST_F(EditorWindowGuiTest, APoseCopiedInOneEditorIsPastedInAnother) {
+  StartWithPoses(1);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  Field(ctl::ServoField(4)).setText("-444");
+  QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
+
+  TempFolder otherFolder;
+  otherFolder.Write("KZMotion.ini", "");
+  ScriptedUi otherUi;
+  CKZMotionDlg otherLogic(otherFolder.Path("KZMotion.ini"), otherUi, otherUi);
+  EditorWindow other(otherLogic, otherUi);
+  other.Initialise();
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  QTest::keyClick(&other, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(otherLogic.document()->poseCount(), 1);
+  EXPECT_EQ(otherLogic.document()->current().servo[4], -444);
+  EXPECT_EQ(other.windowTitle(), "無題* - カゾモーションエディター");
+}
+
+TEST_F(EditorWindowGuiTest,
+       AnEditIsKeptForRecoveryAndOfferedAtTheNextStartOnlyOnceItsEditorIsGone) {
+  TempFolder state;
+  ScopedEnv stateHome("XDG_STATE_HOME", state.Path(""));
+  const std::string autosave = "[EDITOR]\nAUTOSAVE_SECONDS=1\n";
+  Start(autosave);
+  ui.answers.push_back(Button::kYes);
+  Click(ctl::kOriginPose);
+  Field(ctl::ServoField(6)).setText("606");
+  const RecoveryFile& kept = *logic->recoveryFile();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return kept.written(); }, 5000));
+
+  // A second editor at the same time keeps its own file and is offered nothing.
+  TempFolder otherFolder;
+  otherFolder.Write("KZMotion.ini", autosave);
+  ScriptedUi otherUi;
+  CKZMotionDlg otherLogic(otherFolder.Path("KZMotion.ini"), otherUi, otherUi);
+  otherLogic.document()->setupOverride = KZ_SOURCE_DIR "/samples/STARTUP.XML";
+  EditorWindow other(otherLogic, otherUi);
+  other.Initialise();
+  EXPECT_THAT(otherUi.shown, IsEmpty());
+  otherUi.answers.push_back(Button::kYes);
+  QTest::mouseClick(other.Widget(ctl::kOriginPose), Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return otherLogic.recoveryFile()->written(); }, 5000));
+  EXPECT_NE(otherLogic.recoveryFile()->path(), kept.path());
+
+  // The first editor is killed: its window and logic go without closing.
+  window.reset();
+  logic.reset();
+  ui.shown.clear();
+  ui.answers.push_back(Button::kYes);
+  Start(autosave);
+  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgRecoverMotion));
+  ASSERT_EQ(document()->poseCount(), 1);
+  EXPECT_EQ(Field(ctl::ServoField(6)).text(), "606");
+  EXPECT_EQ(window->windowTitle(), "無題* - カゾモーションエディター");
+}
+
+TEST_F(EditorWindowGuiTest, ADroppedMotionFileOpensThroughTheUnsavedEditsQuestion) {
+  StartWithPoses(1);
+  const std::string path = folder.Write("two.KZI", EncodeEditData(NumberedMotion(2)));
+  folder.Write("notes.txt", "");
+  auto drop = [this](const std::string& file) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(false);
+    QApplication::sendEvent(window.get(), &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &dropped);
+    return true;
+  };
+  EXPECT_FALSE(drop(folder.Path("notes.txt"))) << "only motion files are taken";
+
+  Field(ctl::kHoldTime).setText("99");
+  ui.answers = {Button::kCancel};
+  EXPECT_TRUE(drop(path));
+  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgSaveChanges));
+  EXPECT_EQ(document()->poseCount(), 2) << "Cancel keeps the motion";
+  ui.answers = {Button::kNo};
+  EXPECT_TRUE(drop(path));
+  EXPECT_EQ(document()->editDataPath, SystemText(path));
+  EXPECT_EQ(document()->current().servo[1], 1);
+  EXPECT_EQ(window->windowTitle(), "two.KZI - カゾモーションエディター");
 }
 
 }  // namespace
