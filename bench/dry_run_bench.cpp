@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_pose.h"
 #include "formats/binary_program.h"
 #include "formats/program_reader.h"
 #include "formats/program_writer.h"
 #include "model/motion.h"
-#include "platform/text_encoding.h"
 #include "robot/binary_program_run.h"
 #include "robot/text_program_run.h"
 
@@ -26,17 +26,7 @@ kz::Motion LargestMotion(int loopCount) {
   motion.endTorqueOff = 1;
   motion.startSound = "voice\\303.wav";
   motion.endSound = "voice\\304.wav";
-  for (int i = 0; i < kPoses; ++i) {
-    kz::Pose pose;
-    pose.travelTime = 30;
-    pose.holdTime = 15;
-    pose.leftEye = pose.rightEye = 0x0080FF;
-    pose.mouth = 255;
-    pose.label = kz::SystemText("ポーズ" + std::to_string(i + 1));
-    for (int k = 0; k < kz::kServoCount; ++k)
-      pose.servo[static_cast<std::size_t>(k)] = static_cast<std::int16_t>((i * 37 + k * 11) % 900);
-    motion.poses.push_back(pose);
-  }
+  for (int i = 0; i < kPoses; ++i) motion.poses.push_back(BenchPose(i));
   return motion;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_pose.h"
 #include "bench/dry_run_bench.h"
 #include "commands/eye_commands.h"
 #include "commands/jump_commands.h"
@@ -65,16 +66,9 @@ struct BenchFolder {
 std::string GeneratedProgram() {
   kz::Motion motion;
   for (int i = 0; i < kPoses; ++i) {
-    kz::Pose pose;
-    pose.travelTime = 30;
-    pose.holdTime = 15;
-    pose.leftEye = pose.rightEye = 0x0080FF;
-    pose.mouth = 255;
+    kz::Pose pose = BenchPose(i);
     pose.flags = kz::kBrightnessLimit | kz::kStartSynchronised;
     pose.startTime = 20 * (i + 1);
-    pose.label = kz::SystemText("ポーズ" + std::to_string(i + 1));
-    for (int k = 0; k < kz::kServoCount; ++k)
-      pose.servo[static_cast<std::size_t>(k)] = static_cast<std::int16_t>((i * 37 + k * 11) % 900);
     motion.poses.push_back(pose);
   }
   motion.loopCount = 3;

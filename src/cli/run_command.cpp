@@ -1,6 +1,5 @@
 #include "cli/run_command.h"
 
-#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -8,8 +7,9 @@
 #include "cli/cli_session.h"
 #include "cli/exit_codes.h"
 #include "cli/number_word.h"
+#include "commands/program_file.h"
 #include "formats/binary_program.h"
-#include "platform/file_io.h"
+#include "platform/paths.h"
 #include "platform/text_encoding.h"
 #include "robot/binary_program_run.h"
 #include "robot/dry_run_report.h"
@@ -17,9 +17,6 @@
 
 namespace kz {
 namespace {
-
-// Far beyond any program or card image; a bigger file is neither.
-constexpr std::size_t kMaxProgramBytes = 16u << 20;
 
 struct RunWords {
   std::string input;
@@ -51,32 +48,25 @@ std::optional<RunWords> ParseRunWords(const std::vector<std::string>& args) {
   return words;
 }
 
-bool IsBinaryImage(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string extension = path.substr(path.size() - 4);
-  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return extension == ".BIN";
-}
-
 }  // namespace
 
 int RunDryRunCommand(const std::vector<std::string>& args) {
   const auto words = ParseRunWords(args);
   if (!words) return kBadCommandLine;
-  const bool binary = IsBinaryImage(words->input);
+  const bool binary = HasExtension(words->input, ".BIN");
   if ((binary && words->posture) || (!binary && words->word)) {
     std::fputs("kzmotion-cli run: --posture is for program text, --word for .BIN images\n", stderr);
     return kBadCommandLine;
   }
   const auto path = CommandLinePath(words->input);
   if (!path) return kBadCommandLine;
-  std::string bytes;
-  if (!ReadWholeFile(*path, bytes, kMaxProgramBytes + 1) || bytes.size() > kMaxProgramBytes) {
+  auto bytes = ReadProgramFile(*path);
+  if (!bytes) {
     std::fprintf(stderr, "kzmotion-cli run: cannot read %s\n", words->input.c_str());
     return kFailed;
   }
 
-  ProgramToRun program{std::move(bytes), binary, kDirectExecBase, kDirectExecBase};
+  ProgramToRun program{std::move(*bytes), binary, kDirectExecBase, kDirectExecBase};
   if (binary && words->word) {
     const auto start = DispatchStart(program.bytes, *words->word);
     if (!start) {

@@ -3,23 +3,13 @@
 #include <optional>
 #include <utility>
 
+#include "commands/program_file.h"
 #include "dialogs/dry_run_dlg.h"
-#include "platform/file_io.h"
 #include "robot/binary_program_run.h"
 #include "ui/messages.h"
 
 namespace kz {
 namespace {
-
-// Beyond any program or card image; such a file is not run.
-constexpr std::size_t kMaxProgramBytes = 16u << 20;
-
-std::optional<std::string> Contents(const std::string& path) {
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes, kMaxProgramBytes + 1) || bytes.size() > kMaxProgramBytes)
-    return std::nullopt;
-  return bytes;
-}
 
 void Review(MotionDocument& document, CommandUi ui, ProgramToRun program) {
   Settings settings = document.settings();
@@ -47,14 +37,14 @@ void Review(MotionDocument& document, CommandUi ui, ProgramToRun program) {
 }  // namespace
 
 void ReviewProgramText(MotionDocument& document, CommandUi ui, const std::string& path) {
-  auto bytes = Contents(path);
+  auto bytes = ReadProgramFile(path);
   if (!bytes) return;
   Review(document, ui, ProgramToRun{std::move(*bytes), false, 0, 0});
 }
 
 void ReviewBinaryProgram(MotionDocument& document, CommandUi ui, const std::string& imagePath,
                          int word) {
-  auto bytes = Contents(imagePath);
+  auto bytes = ReadProgramFile(imagePath);
   if (!bytes) return;
   const auto start = DispatchStart(*bytes, word);
   if (!start) return;

@@ -1,24 +1,16 @@
 #include "commands/motion_file_commands.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "commands/edit_data_commands.h"
 #include "commands/program_commands.h"
 #include "model/editor.h"
 #include "model/pose_fields.h"
+#include "platform/paths.h"
 #include "ui/control_ids.h"
 #include "ui/messages.h"
 
 namespace kz {
 
-bool IsProgramTextPath(const std::string& path) {
-  constexpr std::string_view kExtension = ".KM4";
-  if (path.size() < kExtension.size()) return false;
-  return std::equal(
-      kExtension.begin(), kExtension.end(), path.end() - kExtension.size(),
-      [](char a, char b) { return a == std::toupper(static_cast<unsigned char>(b)); });
-}
+bool IsProgramTextPath(const std::string& path) { return HasExtension(path, ".KM4"); }
 
 bool LoadMotionFile(MotionDocument& document, CommandUi ui, const std::string& path) {
   const bool read = IsProgramTextPath(path) ? ReadMotionProgram(document, ui, path)

@@ -5,6 +5,7 @@
 
 #include "commands/binary_program_commands.h"
 #include "commands/dry_run_commands.h"
+#include "commands/program_file.h"
 #include "commands/program_name_checks.h"
 #include "commands/program_path.h"
 #include "commands/standard_values.h"
@@ -17,10 +18,6 @@
 
 namespace kz {
 namespace {
-
-// Far beyond any program the editor writes (a full motion is a few hundred
-// KiB); a bigger file is not a program and is not loaded into memory whole.
-constexpr std::size_t kMaxProgramBytes = 16u << 20;
 
 // A per-posture program of a looping motion cannot be written, and one of a
 // motion read back from a per-posture program would nest the postures.
@@ -117,13 +114,13 @@ bool ReadMotionProgram(MotionDocument& document, CommandUi ui, const std::string
   const bool hadStandardValues = document.standardValues.has_value();
   if (!hadStandardValues && !LoadStandardValues(document, ui)) return false;
 
-  std::string raw;
-  if (!ReadWholeFile(path, raw, kMaxProgramBytes + 1) || raw.size() > kMaxProgramBytes) {
+  const auto raw = ReadProgramFile(path);
+  if (!raw) {
     ui.prompts.ShowMessage(kMsgProgramReadFailed);
     return false;
   }
   // Refused before the motion or its settings are touched.
-  ParsedProgramText parsed = ParseProgramText(raw, *document.standardValues, document.maxPose);
+  ParsedProgramText parsed = ParseProgramText(*raw, *document.standardValues, document.maxPose);
   if (parsed.failure) {
     ui.prompts.ShowMessage(kMsgNotAMotionProgram, BoxKind::kExclamation, {path});
     return false;

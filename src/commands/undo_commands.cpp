@@ -23,15 +23,9 @@ EditState ShownState(const MotionDocument& document, const Controls& controls) {
   // A value that the next commit would refuse is not taken yet: the commit
   // says why, and the history never holds what the editor would not store.
   if (!document.hasCurrentPose() || FirstRefusedPoseField(document, controls)) return state;
-  const int travelTime = controls.ReadNumber(ctl::kTravelTime);
-  if (document.speedCheck && travelTime < kMinimumCheckedTravelTime) return state;
-  Pose& pose = state.motion.poses[static_cast<std::size_t>(document.currentPose)];
-  pose.travelTime = travelTime;
-  for (int k = 0; k < ctl::kServoCount; ++k)
-    pose.servo[static_cast<std::size_t>(k)] =
-        static_cast<std::int16_t>(controls.ReadNumber(ctl::ServoField(k)));
-  pose.holdTime = controls.ReadNumber(ctl::kHoldTime);
-  pose.startTime = controls.ReadNumber(ctl::kStartTime);
+  if (document.speedCheck && controls.ReadNumber(ctl::kTravelTime) < kMinimumCheckedTravelTime)
+    return state;
+  StorePoseFields(controls, state.motion.poses[static_cast<std::size_t>(document.currentPose)]);
   return state;
 }
 

@@ -14,12 +14,6 @@ std::string Formatted(const char* utf8Format, long long value) {
   return SystemText(text);
 }
 
-std::string Seconds(std::int64_t ticks) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(ticks) / kTicksPerSecond);
-  return text;
-}
-
 }  // namespace
 
 std::string DescribeDryRunError(const DryRunError& error) {
@@ -94,12 +88,12 @@ void CDryRunDlg::Show(Controls& controls, Posture posture) const {
   }
   std::string summary;
   if (run.error) {
-    summary =
-        SystemText(Seconds(run.endTime) + " 秒で止まります。") + DescribeDryRunError(*run.error);
+    summary = SystemText(SecondsText(run.endTime) + " 秒で止まります。") +
+              DescribeDryRunError(*run.error);
   } else {
     char counts[96];
     std::snprintf(counts, sizeof counts, "最後まで %s 秒 (移動 %d 回、音声 %d 回)",
-                  Seconds(run.endTime).c_str(), moves, sounds);
+                  SecondsText(run.endTime).c_str(), moves, sounds);
     summary = SystemText(counts);
   }
   controls.SetText(ctl::kDryRunSummary, summary);

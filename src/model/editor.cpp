@@ -104,18 +104,21 @@ bool CommitEditor(MotionDocument& document, EditorUi& ui) {
   }
   if (document.hasCurrentPose()) {
     // Every field holds the pose's own value or a checked one, so each fits.
-    Pose& pose = document.current();
-    pose.travelTime = travelTime;
-    for (int k = 0; k < ctl::kServoCount; ++k)
-      pose.servo[k] = static_cast<std::int16_t>(controls.ReadNumber(ctl::ServoField(k)));
-    pose.holdTime = controls.ReadNumber(ctl::kHoldTime);
-    pose.startTime = controls.ReadNumber(ctl::kStartTime);
+    StorePoseFields(controls, document.current());
   }
   const int selected = controls.SelectedTab(ctl::kPoseTabs);
   if (selected >= 0 && selected < document.poseCount()) document.currentPose = selected;
   ShowPose(document, controls);
   document.modified = wasModified;
   return true;
+}
+
+void StorePoseFields(const Controls& controls, Pose& pose) {
+  pose.travelTime = controls.ReadNumber(ctl::kTravelTime);
+  for (int k = 0; k < ctl::kServoCount; ++k)
+    pose.servo[k] = static_cast<std::int16_t>(controls.ReadNumber(ctl::ServoField(k)));
+  pose.holdTime = controls.ReadNumber(ctl::kHoldTime);
+  pose.startTime = controls.ReadNumber(ctl::kStartTime);
 }
 
 void ShowPose(const MotionDocument& document, Controls& controls) {

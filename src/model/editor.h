@@ -35,6 +35,9 @@ Pose NewPose(const MotionDocument& document);
 // current and shows it. False, with nothing stored, when the travel time is
 // refused.
 bool CommitEditor(MotionDocument& document, EditorUi& ui);
+// The pose fields' values (travel, hold and start times, the 20 servos) into
+// `pose`, unchecked: the caller has checked them.
+void StorePoseFields(const Controls& controls, Pose& pose);
 
 void ShowPose(const MotionDocument& document, Controls& controls);
 void RebuildPoseTabs(const MotionDocument& document, Controls& controls);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/file_io.h"
 #include "platform/paths.h"
@@ -22,25 +23,25 @@ std::optional<std::string> ProgramFolder() {
   return FolderOf(*cp932);
 }
 
-std::optional<std::string> UserConfigFolder() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+namespace {
+
+// The XDG base folder named by `variable`, else `underHome` in the home
+// folder; only absolute settings count, as the XDG rules say.
+std::optional<std::string> XdgFolder(const char* variable, std::string_view underHome) {
+  const char* xdg = std::getenv(variable);
   if (xdg && *xdg == '/') return Utf8ToCp932(xdg);
   const char* home = std::getenv("HOME");
   if (!home || *home != '/') return std::nullopt;
   const auto folder = Utf8ToCp932(home);
   if (!folder) return std::nullopt;
-  return JoinPath(*folder, ".config");
+  return JoinPath(*folder, underHome);
 }
 
-std::optional<std::string> UserStateFolder() {
-  const char* xdg = std::getenv("XDG_STATE_HOME");
-  if (xdg && *xdg == '/') return Utf8ToCp932(xdg);
-  const char* home = std::getenv("HOME");
-  if (!home || *home != '/') return std::nullopt;
-  const auto folder = Utf8ToCp932(home);
-  if (!folder) return std::nullopt;
-  return JoinPath(*folder, ".local/state");
-}
+}  // namespace
+
+std::optional<std::string> UserConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
+
+std::optional<std::string> UserStateFolder() { return XdgFolder("XDG_STATE_HOME", ".local/state"); }
 
 bool CreateFolders(const std::string& path) {
   const auto native = NativePath(path);

@@ -8,10 +8,10 @@
 namespace kz {
 namespace {
 
-std::string Seconds(std::int64_t ticks) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%8.2f", static_cast<double>(ticks) / kTicksPerSecond);
-  return text;
+// A timeline's time column: seconds right-aligned in eight places.
+std::string TimeColumn(std::int64_t ticks) {
+  const std::string seconds = SecondsText(ticks);
+  return std::string(seconds.size() < 8 ? 8 - seconds.size() : 0, ' ') + seconds;
 }
 
 // The targets and LED words of `move` that differ from `before`'s: every
@@ -61,11 +61,17 @@ std::string EventJson(const RobotEvent& event) {
 
 }  // namespace
 
+std::string SecondsText(std::int64_t ticks) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(ticks) / kTicksPerSecond);
+  return text;
+}
+
 std::string DryRunTimeline(const DryRun& run) {
   std::string text;
   const RobotEvent* lastMove = nullptr;
   for (const RobotEvent& event : run.events) {
-    text += Seconds(event.time) + SystemText(" 秒  ");
+    text += TimeColumn(event.time) + SystemText(" 秒  ");
     switch (event.kind) {
       case RobotEvent::Kind::kTorque:
         text += SystemText(event.on ? "トルク オン" : "トルク オフ");
@@ -73,19 +79,15 @@ std::string DryRunTimeline(const DryRun& run) {
       case RobotEvent::Kind::kSound:
         text += SystemText("音声 ") + event.file;
         break;
-      case RobotEvent::Kind::kMove: {
-        char travel[48];
-        std::snprintf(travel, sizeof travel, "%.2f",
-                      static_cast<double>(event.travel) / kTicksPerSecond);
+      case RobotEvent::Kind::kMove:
         text += SystemText("移動 ") + (event.block.empty() ? "" : event.block + " ") + "(" +
-                travel + SystemText(" 秒)") + Changes(event, lastMove);
+                SecondsText(event.travel) + SystemText(" 秒)") + Changes(event, lastMove);
         lastMove = &event;
         break;
-      }
     }
     text += "\n";
   }
-  text += Seconds(run.endTime) + SystemText(run.error ? " 秒  中断" : " 秒  終了") + "\n";
+  text += TimeColumn(run.endTime) + SystemText(run.error ? " 秒  中断" : " 秒  終了") + "\n";
   return text;
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "robot/dry_run.h"
 
 namespace kz {
+
+// Sixtieths of a second as seconds with two decimals: "1.67".
+std::string SecondsText(std::int64_t ticks);
 
 // A dry run for people: one line per event (time in seconds, what happened;
 // a move lists only the targets and LEDs that changed since the move
