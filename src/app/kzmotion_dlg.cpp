@@ -155,7 +155,8 @@ constexpr std::array kCommands = {
     Command{ctl::kLedDetails, kClicked,
             [](MotionDocument& d, EditorUi& ui) { return LedDetails(d, ui), true; }, "LED詳細",
             nullptr},
-    Command{ctl::kPoseTabs, ControlEvent::kSelectionChanged, CommitEditor, "値の変更", nullptr},
+    Command{ctl::kPoseTabs, ControlEvent::kSelectionChanged, CommitEditor, kFieldEditStepName,
+            nullptr},
     Command{ctl::kBackAndForth, kClicked,
             [](MotionDocument& d, EditorUi& ui) {
               d.motion.backAndForth = ui.controls.IsChecked(ctl::kBackAndForth);
@@ -164,10 +165,10 @@ constexpr std::array kCommands = {
             "反復動作", nullptr},
     Command{ctl::kNextPose, kClicked,
             [](MotionDocument& d, EditorUi& ui) { return ShowNeighbourPose(d, ui, 1), true; },
-            "値の変更", nullptr},
+            kFieldEditStepName, nullptr},
     Command{ctl::kPreviousPose, kClicked,
             [](MotionDocument& d, EditorUi& ui) { return ShowNeighbourPose(d, ui, -1), true; },
-            "値の変更", nullptr},
+            kFieldEditStepName, nullptr},
     Command{ctl::kCopyPose, kClicked, CopyPose, "コピー", "ポーズをコピーしました"},
     Command{ctl::kPastePose, kClicked, PastePose, "ポーズ貼り付け", nullptr},
 };
