@@ -209,6 +209,9 @@ TEST(TextDryRun, ABrokenProgramStopsAtItsFaultWithTheEventsSoFar) {
   const std::string underflow = "<calc>\r\n\t<const data=\"1\"/>\r\n\t<sub/>\r\n</calc>\r\n";
   const std::string spin = "<jump adr=\"0000000000\"/>\r\n";
   const std::string waitForever = "<wait data=\"60\"/>\r\n<jump adr=\"0000000000\"/>\r\n";
+  const std::string moveForever =
+      "<mem_w size=\"2\" adr=\"0x0b00\">1</mem_w>\r\n<jump adr=\"0000000000\"/>\r\n";
+  const std::string neverClosed = "<mem_w size=\"2\" adr=\"0x0a00\">\r\n\t0x0000,\r\n\t0x0000\r\n";
 
   const std::vector<Case> cases = {
       {"a jump into a line", intoALine, DryRunFault::kJumpNotToLineStart, LineOf(loop, jumpLine), 1,
@@ -224,6 +227,12 @@ TEST(TextDryRun, ABrokenProgramStopsAtItsFaultWithTheEventsSoFar) {
       // Stopped at the first statement after the day is past: the jump.
       {"a loop of waits", waitForever, DryRunFault::kTimeLimit, LineOf(waitForever, "<jump"),
        kDryRunTickLimit + 60, 0},
+      // Moves without waits: stopped once there are more events than a run keeps.
+      {"a loop of moves",
+       moveForever,
+       {DryRunFault::kEventLimit, LineOf(moveForever, "<jump"), kDryRunEventLimit + 1,
+        kDryRunEventLimit + 1}},
+      {"a pose array never closed", neverClosed, {DryRunFault::kUnknownStatement, 0, 0, 0}},
   };
   for (const Case& c : cases)
     ExpectStop(RunProgramText(c.text, Posture::kStanding), c.stop, c.name);

@@ -47,6 +47,9 @@ std::string DescribeDryRunError(const DryRunError& error) {
     case DryRunFault::kStepLimit:
       what = Formatted("%lld ステップ実行しても終わらない", kDryRunStepLimit);
       break;
+    case DryRunFault::kEventLimit:
+      what = Formatted("動作が %lld 回を超える", static_cast<long long>(kDryRunEventLimit));
+      break;
   }
   return Formatted("位置 0x%08llx: ", error.offset) + what;
 }

@@ -37,6 +37,10 @@ std::string DryRunErrorText(const DryRunError& error) {
       std::snprintf(text, sizeof text, "no end within %lld steps",
                     static_cast<long long>(kDryRunStepLimit));
       break;
+    case DryRunFault::kEventLimit:
+      std::snprintf(text, sizeof text, "more than %zu moves, sounds and torque switches",
+                    kDryRunEventLimit);
+      break;
   }
   return text;
 }

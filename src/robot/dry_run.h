@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,10 @@ enum class Posture : std::uint8_t { kStanding = 0, kGround = 1, kChair = 2 };
 // the longest travel and hold, looped 10 times, run 20 hours.)
 inline constexpr std::int64_t kDryRunTickLimit = 24LL * 60 * 60 * kTicksPerSecond;
 inline constexpr std::int64_t kDryRunStepLimit = 10'000'000;
+// Nor does a run keep more events than this: a program that only moves,
+// without waiting, would otherwise fill memory within its steps. (180 poses
+// looped 100 times make 18,000.)
+inline constexpr std::size_t kDryRunEventLimit = 200'000;
 
 struct RobotEvent {
   enum class Kind { kMove, kSound, kTorque };
@@ -53,6 +58,7 @@ enum class DryRunFault {
   kPastTheEnd,          // binary: no end instruction before the image ends
   kTimeLimit,
   kStepLimit,
+  kEventLimit,
 };
 
 struct DryRunError {

@@ -100,6 +100,8 @@ RobotEvent& RobotState::Record(RobotEvent::Kind kind, std::uint32_t offset) {
 std::optional<DryRunError> RobotState::Step(std::uint32_t offset) {
   if (time_ > kDryRunTickLimit) return DryRunError{DryRunFault::kTimeLimit, offset, time_};
   if (++steps_ > kDryRunStepLimit) return DryRunError{DryRunFault::kStepLimit, offset, steps_ - 1};
+  if (events_.size() > kDryRunEventLimit)
+    return DryRunError{DryRunFault::kEventLimit, offset, static_cast<std::int64_t>(events_.size())};
   return std::nullopt;
 }
 

@@ -238,15 +238,20 @@ class Parser {
     const auto size = SizeAttribute(tag);
     const auto address = AddressAttribute(tag);
     if (!size || !address) return Unknown(statement, line.offset);
-    std::string data(tag.rest);
-    while (data.find("</mem_w>") == std::string::npos) {
+    // The closing tag ends a line; only each new line is searched for it, so
+    // an array never closed costs its length, not its length squared.
+    constexpr std::string_view kClose = "</mem_w>";
+    std::string data;
+    std::string_view piece = tag.rest;
+    while (piece.find(kClose) == std::string_view::npos) {
       if (lines_.AtEnd()) return Unknown(statement, line.offset);
+      data += piece;
       data += ',';
-      data += lines_.Next().text;
+      piece = lines_.Next().text;
     }
-    const std::size_t close = data.find("</mem_w>");
-    if (close + 8 != data.size()) return Unknown(statement, line.offset);
-    data.resize(close);
+    const std::size_t close = piece.find(kClose);
+    if (close + kClose.size() != piece.size()) return Unknown(statement, line.offset);
+    data += piece.substr(0, close);
     statement.kind = Kind::kStore;
     statement.size = *size;
     statement.address = *address;
