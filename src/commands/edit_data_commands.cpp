@@ -14,10 +14,6 @@
 namespace kz {
 namespace {
 
-// Far beyond any motion (180 poses take under 20 KiB); a bigger file is not
-// edit data and is not loaded into memory whole.
-constexpr std::size_t kMaxEditDataBytes = 16u << 20;
-
 // The first sound name that does not fit its header field, if any.
 const std::string* OverlongSoundName(const Motion& motion) {
   for (const std::string* name : {&motion.startSound, &motion.endSound})

@@ -91,7 +91,9 @@ std::string RecoveryFile::path() const { return base_.empty() ? std::string() : 
 
 std::optional<Motion> AbandonedRecovery::Read(int maxPose) const {
   std::string bytes;
-  if (!ReadWholeFile(MotionFile(base), bytes)) return std::nullopt;
+  if (!ReadWholeFile(MotionFile(base), bytes, kMaxEditDataBytes + 1) ||
+      bytes.size() > kMaxEditDataBytes)
+    return std::nullopt;
   return DecodeEditData(bytes, maxPose);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,10 @@ inline constexpr std::size_t kEditDataHeaderSize = 104;
 inline constexpr std::size_t kEditDataRecordSize = 92;
 // Longest sound file name a header field holds (32 bytes with its terminator).
 inline constexpr std::size_t kEditDataSoundNameMax = 31;
+
+// Far beyond any motion (180 poses take under 20 KiB): a bigger file is not
+// edit data and is not loaded into memory whole.
+inline constexpr std::size_t kMaxEditDataBytes = 16u << 20;
 
 // Header flags.
 inline constexpr std::uint32_t kEditDataBackAndForth = 0x01;
