@@ -11,6 +11,7 @@ packages=(
   libgmock-dev
   qt6-base-dev          # the editor window (Qt 6 Widgets)
   libcurl4-openssl-dev  # the FlashAir Wi-Fi card link
+  zlib1g-dev            # PNG pictures of the preview figure
   libcpp-httplib-dev    # kzcard, the card on loopback (devices and tests only)
   pkgconf               # cpp-httplib's build flags come from pkg-config
   fonts-ipafont-gothic  # Japanese text in the editor (IPAPGothic)
