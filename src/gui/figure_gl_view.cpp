@@ -1,7 +1,6 @@
 #include "gui/figure_gl_view.h"
 
 #include <QMouseEvent>
-#include <algorithm>
 #include <array>
 
 #include "figure/figure_shading.h"
@@ -55,6 +54,8 @@ FigureGlView::FigureGlView(double figureHeight, QWidget* parent)
 }
 
 FigureGlView::~FigureGlView() {
+  // The program's shaders go while their context is current.
+  if (!context()) return;
   makeCurrent();
   program_.removeAllShaders();
   doneCurrent();
@@ -128,12 +129,8 @@ void FigureGlView::mousePressEvent(QMouseEvent* event) { dragFrom_ = event->posi
 void FigureGlView::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton)) return;
   const QPoint now = event->position().toPoint();
-  const QPoint moved = now - dragFrom_;
+  SetAngles(DraggedBy(angles_, now - dragFrom_));
   dragFrom_ = now;
-  // Half a degree per pixel; the eye never goes past straight above or below.
-  angles_.yaw -= moved.x() * 0.5;
-  angles_.pitch = std::clamp(angles_.pitch + moved.y() * 0.5, -90.0, 90.0);
-  update();
 }
 
 }  // namespace kz

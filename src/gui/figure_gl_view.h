@@ -6,22 +6,21 @@
 #include <QPoint>
 #include <vector>
 
-#include "figure/figure_mesh.h"
-#include "figure/figure_view.h"
+#include "gui/figure_display.h"
 
 namespace kz {
 
 // The figure drawn with OpenGL: the same triangles, projection and shading
-// as the pictures the command line renders. Dragging with the mouse turns
-// the view about the figure.
-class FigureGlView : public QOpenGLWidget, protected QOpenGLFunctions {
+// as the pictures the command line renders.
+class FigureGlView : public QOpenGLWidget, public FigureDisplay, protected QOpenGLFunctions {
  public:
-  FigureGlView(double figureHeight, QWidget* parent = nullptr);
+  explicit FigureGlView(double figureHeight, QWidget* parent = nullptr);
   ~FigureGlView() override;
 
-  void SetMesh(const std::vector<FigureTriangle>& mesh);
-  void SetAngles(const ViewAngles& angles);
-  const ViewAngles& angles() const { return angles_; }
+  void SetMesh(const std::vector<FigureTriangle>& mesh) override;
+  void SetAngles(const ViewAngles& angles) override;
+  const ViewAngles& angles() const override { return angles_; }
+  QWidget& widget() override { return *this; }
 
  protected:
   void initializeGL() override;

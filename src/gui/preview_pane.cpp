@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "figure/kinematics.h"
-#include "gui/figure_gl_view.h"
+#include "gui/figure_display.h"
 #include "gui/servo_curves_view.h"
 #include "robot/dry_run_report.h"
 
@@ -29,11 +29,11 @@ QString Seconds(double tick) {
 
 PreviewPane::PreviewPane(const FigureData& figure, QWidget* parent)
     : QWidget(parent), figureData_(figure) {
-  figureView_ = new FigureGlView(StandingHeight(figure));
+  figureView_ = CreateFigureDisplay(StandingHeight(figure));
   curves_ = new ServoCurvesView;
   curves_->OnTimeClicked([this](double tick) { Seek(tick); });
   tabs_ = new QTabWidget;
-  tabs_->addTab(figureView_, QStringLiteral("フィギュア"));
+  tabs_->addTab(&figureView_->widget(), QStringLiteral("フィギュア"));
   tabs_->addTab(curves_, QStringLiteral("サーボ曲線"));
 
   auto* views = new QHBoxLayout;
@@ -130,7 +130,7 @@ void PreviewPane::Seek(double tick) {
 
 void PreviewPane::ShowView(FigureView view) {
   figureView_->SetAngles(AnglesOf(view));
-  tabs_->setCurrentWidget(figureView_);
+  tabs_->setCurrentWidget(&figureView_->widget());
 }
 
 void PreviewPane::Advance() {

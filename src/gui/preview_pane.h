@@ -17,7 +17,7 @@ class QToolButton;
 
 namespace kz {
 
-class FigureGlView;
+class FigureDisplay;
 class ServoCurvesView;
 
 // The preview beside the pose editor: the figure and the servo curves, with
@@ -43,7 +43,7 @@ class PreviewPane : public QWidget {
   bool playing() const;
   double time() const { return tick_; }
   const ServoAngles& shownAngles() const { return shown_; }
-  FigureGlView& figure() { return *figureView_; }
+  FigureDisplay& figure() { return *figureView_; }
   ServoCurvesView& curves() { return *curves_; }
 
  private:
@@ -60,7 +60,7 @@ class PreviewPane : public QWidget {
   QElapsedTimer clock_;
 
   QTabWidget* tabs_ = nullptr;
-  FigureGlView* figureView_ = nullptr;
+  FigureDisplay* figureView_ = nullptr;
   ServoCurvesView* curves_ = nullptr;
   QToolButton* play_ = nullptr;
   QSlider* slider_ = nullptr;

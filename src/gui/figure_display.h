@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+#include <vector>
+
+#include "figure/figure_mesh.h"
+#include "figure/figure_view.h"
+
+namespace kz {
+
+// Where the preview draws its figure: OpenGL where the platform has it, else
+// the same picture drawn in software. Both turn the view when dragged.
+class FigureDisplay {
+ public:
+  virtual ~FigureDisplay() = default;
+  virtual void SetMesh(const std::vector<FigureTriangle>& mesh) = 0;
+  virtual void SetAngles(const ViewAngles& angles) = 0;
+  virtual const ViewAngles& angles() const = 0;
+  virtual QWidget& widget() = 0;
+};
+
+// The display for this platform, its figure `figureHeight` tall; its
+// widget belongs to whoever it is added to.
+FigureDisplay* CreateFigureDisplay(double figureHeight);
+
+// The view after a drag of `moved` pixels: half a degree a pixel, never past
+// straight above or below.
+ViewAngles DraggedBy(const ViewAngles& angles, const QPoint& moved);
+
+}  // namespace kz
