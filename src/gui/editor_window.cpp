@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/about_dlg.h"
+#include "commands/standard_values.h"
 #include "commands/undo_commands.h"
 #include "formats/pose_leds.h"
 #include "gui/app_icon.h"
@@ -215,9 +216,15 @@ void EditorWindow::ShowPreview(bool shown) {
 void EditorWindow::FollowEditor() {
   const MotionDocument* document = editor_.document();
   if (!preview_ || preview_->isHidden() || !document) return;
-  const StandardValues standard = document->standardValues.value_or(StandardValues{});
+  // Before a command has loaded the standard values, the setup file's own,
+  // read once; without one, the fields' values stand for the angles.
+  if (!document->standardValues && !peekedStandard_) {
+    peekedStandard_ = PeekStandardValues(*document).value_or(StandardValues{});
+  }
+  const StandardValues standard =
+      document->standardValues.value_or(peekedStandard_.value_or(StandardValues{}));
   const Motion motion = ShownState(*document, *this).motion;
-  if (motion != previewedMotion_) {
+  if (motion != previewedMotion_ || standard != previewedStandard_) {
     const Settings settings = document->settings();
     ProgramOptions options;
     options.standardValues = standard;
@@ -225,6 +232,7 @@ void EditorWindow::FollowEditor() {
     options.waitSynchroTime = settings.ReadInt(setting::kWaitSynchroTime);
     preview_->SetMotion(MotionTimeline(motion, options), standard);
     previewedMotion_ = motion;
+    previewedStandard_ = standard;
   }
 
   // The pose the robot was sent while it plays the motion live, else the

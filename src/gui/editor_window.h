@@ -70,6 +70,8 @@ class EditorWindow : public DialogHost {
   FigureData figure_;
   PreviewPane* preview_ = nullptr;
   std::optional<Motion> previewedMotion_;
+  StandardValues previewedStandard_{};
+  std::optional<StandardValues> peekedStandard_;
 };
 
 }  // namespace kz

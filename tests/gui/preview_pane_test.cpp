@@ -7,6 +7,10 @@
 #include <algorithm>
 
 #include "fakes/gui/editor_window_fixture.h"
+#include "fakes/motion_pieces.h"
+#include "formats/edit_data.h"
+#include "formats/setup_file.h"
+#include "platform/file_io.h"
 #include "gui/servo_curves_view.h"
 #include "gui/tab_row.h"
 #include "model/setting_keys.h"
@@ -43,6 +47,29 @@ TEST_F(PreviewPaneGuiTest, TheFigureFollowsTypedValuesAndTheTabShown) {
   EXPECT_EQ(preview().shownAngles(), ServoAngles{});
   ShowTab(1);
   EXPECT_DOUBLE_EQ(preview().shownAngles()[2], 300);
+}
+
+// Opened from a file, before any command has loaded the standard values:
+// the figure is drawn against the setup file's own.
+TEST_F(PreviewPaneGuiTest, APoseAtTheSetupsStandardValuesStandsStraightBeforeTheyAreLoaded) {
+  std::string setup;
+  ASSERT_TRUE(ReadWholeFile(KZ_SOURCE_DIR "/samples/STARTUP.XML", setup, 1 << 16));
+  const auto standard = ParseStandardValuesText(setup);
+  ASSERT_TRUE(standard);
+  Motion motion = NumberedMotion(1);
+  for (std::size_t k = 0; k < standard->size(); ++k)
+    motion.poses[0].servo[k] = static_cast<std::int16_t>((*standard)[k]);
+  const std::string path = folder.Write("STANDING.KZI", EncodeEditData(motion));
+
+  folder.Write("KZMotion.ini", "");
+  logic = std::make_unique<CKZMotionDlg>(folder.Path("KZMotion.ini"), ui, ui);
+  logic->document()->setupOverride = KZ_SOURCE_DIR "/samples/STARTUP.XML";
+  logic->OpenOnStart(path);
+  window = std::make_unique<EditorWindow>(*logic, ui);
+  window->Initialise();
+  ASSERT_EQ(document()->poseCount(), 1);
+  EXPECT_FALSE(document()->standardValues) << "nothing has loaded them";
+  EXPECT_EQ(preview().shownAngles(), ServoAngles{});
 }
 
 TEST_F(PreviewPaneGuiTest, PlayAdvancesTheTimeAndShowsTheMotionAsTheDryRunGivesIt) {
