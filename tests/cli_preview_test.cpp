@@ -12,6 +12,7 @@
 #include "commands/figure_file.h"
 #include "fakes/cli_run.h"
 #include "fakes/dry_run_pieces.h"
+#include "fakes/setup_file_pieces.h"
 #include "fakes/temp_folder.h"
 #include "formats/edit_data.h"
 #include "model/mirror.h"
@@ -157,6 +158,30 @@ TEST_F(CliPreviewTest, FramesCoverTheWholeMotionAndAMomentPastTheEndShowsTheEnd)
   const Picture end = PictureOf(path + " --at 2.3", "end.png");
   EXPECT_EQ(PictureOf(path + " --at 1000", "later.png").rgb, end.rgb);
   EXPECT_NE(PictureOf(path, "start.png").rgb, end.rgb);
+}
+
+// A pose at the setup file's standard values is the robot standing straight.
+TEST_F(CliPreviewTest, TheServoValuesAreDrawnAgainstTheSetupFilesStandardValues) {
+  kz::Motion atStandard = OnePose();
+  StandardValues values{};
+  for (std::size_t k = 0; k < values.size(); ++k) values[k] = atStandard.poses[0].servo[k];
+  const std::string setup = folder.Write("STARTUP.BIN", SetupImage(values));
+  const std::string motion = MotionFile("POSE.KZI", atStandard);
+  kz::Motion straight = OnePose();
+  straight.poses[0].servo = {};
+  const Picture standing = PictureOf(MotionFile("STRAIGHT.KZI", straight), "straight.png");
+
+  const std::string out = folder.Path("set.png");
+  const ProcessRun run = RunCli({.settings = folder.Path("KZMotion.ini"), .setup = setup},
+                                "preview " + motion + " -o " + out);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Decoded(folder.Read("set.png")).rgb, standing.rgb);
+  EXPECT_NE(PictureOf(motion, "unset.png").rgb, standing.rgb) << "without the setup file";
+
+  const ProcessRun missing = RunCli({.settings = folder.Path("KZMotion.ini"),
+                                     .setup = folder.Path("NONE.BIN")},
+                                    "preview " + motion + " -o " + folder.Path("none.png"));
+  EXPECT_EQ(missing.exitCode, 1) << "a setup file asked for but not there";
 }
 
 TEST_F(CliPreviewTest, BadCommandLinesExitWithTwoAndWriteNothing) {

@@ -17,6 +17,7 @@
 #include "figure/figure_view.h"
 #include "figure/kinematics.h"
 #include "formats/png_image.h"
+#include "model/setting_keys.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/program_location.h"
