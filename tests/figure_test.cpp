@@ -115,6 +115,9 @@ TEST(FigureKinematics, EachServoTurnsItsJointTheWayItsSpinCaptionSays) {
 TEST(FigureData, TheFileReadsBackAndABrokenOneNamesItsLine) {
   const auto standard = ParseFigureData(StandardFigureText());
   ASSERT_TRUE(standard);
+  const auto marked = ParseFigureData("\xEF\xBB\xBF" + std::string(StandardFigureText()));
+  ASSERT_TRUE(marked) << "a copy saved with a UTF-8 mark";
+  EXPECT_EQ(marked->head.y, standard->head.y);
   struct Case {
     std::string text;
     int line;

@@ -71,6 +71,8 @@ std::optional<FigureData> ParseFigureData(std::string_view text, int* badLine) {
     if (badLine) *badLine = line;
     return std::nullopt;
   };
+  // Editors on other systems may save the user's copy with a UTF-8 mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   while (!text.empty()) {
     ++number;
     const auto newline = text.find('\n');
