@@ -155,6 +155,14 @@ TEST_F(CliPreviewTest, FramesCoverTheWholeMotionAndAMomentPastTheEndShowsTheEnd)
   }
   EXPECT_FALSE(std::filesystem::exists(frames + "/frame-00017.png"));
 
+  // Frames of an earlier, longer run are left, and the user is told.
+  std::filesystem::copy_file(frames + "/frame-00000.png", frames + "/frame-00017.png");
+  const ProcessRun again = Preview(path + " --frames " + frames + " --fps 7 --size 64x48");
+  EXPECT_EQ(again.exitCode, 0) << again.output;
+  EXPECT_NE(again.output.find("warning: " + frames + " still holds frame-00017.png"),
+            std::string::npos)
+      << again.output;
+
   const Picture end = PictureOf(path + " --at 2.3", "end.png");
   EXPECT_EQ(PictureOf(path + " --at 1000", "later.png").rgb, end.rgb);
   EXPECT_NE(PictureOf(path, "start.png").rgb, end.rgb);

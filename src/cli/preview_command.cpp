@@ -177,17 +177,25 @@ int WriteFrames(const Scene& scene, const std::string& folder, const std::string
                  shownFolder.c_str());
     return kFailed;
   }
-  const std::int64_t count = scene.timeline.end() * fps / kTicksPerSecond + 1;
-  for (std::int64_t frame = 0; frame < count; ++frame) {
+  const auto path = [&](std::int64_t frame) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%05lld.png", static_cast<long long>(frame));
+    return JoinPath(folder, name);
+  };
+  const std::int64_t count = scene.timeline.end() * fps / kTicksPerSecond + 1;
+  for (std::int64_t frame = 0; frame < count; ++frame) {
     const double tick = static_cast<double>(frame) * kTicksPerSecond / fps;
-    if (!WritePicture(JoinPath(folder, name), PictureAt(scene, tick),
-                      Shown(JoinPath(folder, name))))
-      return kFailed;
+    if (!WritePicture(path(frame), PictureAt(scene, tick), Shown(path(frame)))) return kFailed;
   }
   std::printf("Wrote %lld frames at %d per second to %s\n", static_cast<long long>(count), fps,
               shownFolder.c_str());
+  // Left alone, as the user's files; but a tool that reads the numbered
+  // frames until one is missing would run on into them.
+  if (PathExists(path(count)))
+    std::fprintf(stderr,
+                 "kzmotion-cli preview: warning: %s still holds %s, and perhaps more, from "
+                 "an earlier run\n",
+                 shownFolder.c_str(), FileNameOf(Shown(path(count))).c_str());
   return kDone;
 }
 
