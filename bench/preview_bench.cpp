@@ -62,7 +62,8 @@ struct FrameMaker {
   int frame = 0;
 
   kz::RgbImage Draw(int width, int height) {
-    const double tick = static_cast<double>((frame++ * 97) % std::max<std::int64_t>(timeline.end(), 1));
+    const double tick =
+        static_cast<double>((frame++ * 97) % std::max<std::int64_t>(timeline.end(), 1));
     const auto pose = kz::PoseFigure(figure, timeline.AnglesAt(tick));
     const auto mesh = kz::FigureMesh(pose, timeline.LedsAt(tick));
     return kz::RenderFigure(mesh, kz::AnglesOf(kz::FigureView::kTurned), width, height,
@@ -99,13 +100,15 @@ void PrintPreviewTimings(int repetitions) {
         }));
   }
 
-  const auto folder = std::filesystem::temp_directory_path() / ("kzbench-preview-" + std::to_string(getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("kzbench-preview-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   const std::string motion = (folder / "BENCH.KZI").string();
   std::ofstream(motion, std::ios::binary) << kz::EncodeEditData(BenchMotion());
-  const std::vector<std::string> words = {KZ_CLI_PATH, "--settings", (folder / "KZMotion.ini").string(),
-                                          "preview", motion, "-o", (folder / "out.png").string(),
-                                          "--at", "30"};
+  const std::vector<std::string> words = {
+      KZ_CLI_PATH, "--settings", (folder / "KZMotion.ini").string(), "preview",
+      motion,      "-o",         (folder / "out.png").string(),      "--at",
+      "30"};
   bool ok = true;
   row("kzmotion-cli preview, 640x480", Timed(repetitions, [&] { ok = RunCli(words) && ok; }));
   std::error_code ignored;

@@ -2,7 +2,6 @@
 // pose and its mirror as mirror pictures, the frames of a whole motion, and
 // the command lines it refuses.
 #include <gtest/gtest.h>
-
 #include <zlib.h>
 
 #include <filesystem>
@@ -27,7 +26,8 @@ struct Picture {
 
 std::uint32_t Big32(const std::string& bytes, std::size_t at) {
   std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  for (std::size_t i = 0; i < 4; ++i)
+    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
   return value;
 }
 
@@ -53,7 +53,8 @@ Picture Decoded(const std::string& png) {
     return picture;
   for (std::size_t y = 0; y < static_cast<std::size_t>(picture.height); ++y) {
     if (raw[y * (row + 1)] != 0) return {};
-    picture.rgb.insert(picture.rgb.end(), raw.begin() + static_cast<std::ptrdiff_t>(y * (row + 1) + 1),
+    picture.rgb.insert(picture.rgb.end(),
+                       raw.begin() + static_cast<std::ptrdiff_t>(y * (row + 1) + 1),
                        raw.begin() + static_cast<std::ptrdiff_t>((y + 1) * (row + 1)));
   }
   return picture;
@@ -66,10 +67,12 @@ std::size_t UnlikeMirror(const Picture& a, const Picture& b) {
     for (int x = 0; x < a.width; ++x) {
       const auto at = [&](const Picture& p, int px) {
         return (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) +
-                static_cast<std::size_t>(px)) * 3;
+                static_cast<std::size_t>(px)) *
+               3;
       };
       const std::size_t i = at(a, x), j = at(b, a.width - 1 - x);
-      differing += a.rgb[i] != b.rgb[j] || a.rgb[i + 1] != b.rgb[j + 1] || a.rgb[i + 2] != b.rgb[j + 2];
+      differing +=
+          a.rgb[i] != b.rgb[j] || a.rgb[i + 1] != b.rgb[j + 1] || a.rgb[i + 2] != b.rgb[j + 2];
     }
   return differing;
 }
@@ -186,9 +189,9 @@ TEST_F(CliPreviewTest, TheServoValuesAreDrawnAgainstTheSetupFilesStandardValues)
   EXPECT_EQ(Decoded(folder.Read("set.png")).rgb, standing.rgb);
   EXPECT_NE(PictureOf(motion, "unset.png").rgb, standing.rgb) << "without the setup file";
 
-  const ProcessRun missing = RunCli({.settings = folder.Path("KZMotion.ini"),
-                                     .setup = folder.Path("NONE.BIN")},
-                                    "preview " + motion + " -o " + folder.Path("none.png"));
+  const ProcessRun missing =
+      RunCli({.settings = folder.Path("KZMotion.ini"), .setup = folder.Path("NONE.BIN")},
+             "preview " + motion + " -o " + folder.Path("none.png"));
   EXPECT_EQ(missing.exitCode, 1) << "a setup file asked for but not there";
 }
 

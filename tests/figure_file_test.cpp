@@ -1,11 +1,12 @@
 // The figure a user has fitted, read from beside the settings file, and the
 // options the preview's dry run is written with.
+#include "commands/figure_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "commands/figure_file.h"
 #include "commands/program_options.h"
 #include "fakes/temp_folder.h"
 
@@ -20,9 +21,7 @@ class FigureFileTest : public ::testing::Test {
 
 // The standard text with the head made taller, so that the user's figure
 // shows which file it came from.
-std::string TallHeadText() {
-  return std::string(StandardFigureText()) + "box head 62 80 58\n";
-}
+std::string TallHeadText() { return std::string(StandardFigureText()) + "box head 62 80 58\n"; }
 
 TEST_F(FigureFileTest, WithoutAUserFileTheStandardFigureIsDrawnWithoutComplaint) {
   const FigureFile figure = LoadFigureFile(SettingsPath());

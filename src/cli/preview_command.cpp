@@ -70,10 +70,12 @@ bool ParseSize(const std::string& text, PreviewWords& words) {
 // Says what is wrong (nullptr when nothing) with the words as a whole.
 const char* Problem(const PreviewWords& words) {
   if (words.input.empty()) return "needs a motion file";
-  if (words.output.empty() == words.frames.empty()) return "needs either -o OUT.png or --frames DIR";
+  if (words.output.empty() == words.frames.empty())
+    return "needs either -o OUT.png or --frames DIR";
   if (!words.frames.empty() && !words.fps) return "--frames needs --fps N";
   if (words.frames.empty() && words.fps) return "--fps is for --frames";
-  if (!words.frames.empty() && words.seconds) return "--at is for -o: --frames writes the whole motion";
+  if (!words.frames.empty() && words.seconds)
+    return "--at is for -o: --frames writes the whole motion";
   return nullptr;
 }
 
@@ -115,10 +117,8 @@ std::optional<PreviewWords> ParsePreviewWords(const std::vector<std::string>& ar
 
 // The standard values when a setup file is at hand (--setup, or the one the
 // settings remember); without one the servo values are drawn as they are.
-// Never over Wi-Fi: a picture is made from local files.
 bool LoadPreviewStandardValues(CliSession& session) {
   MotionDocument& document = session.document;
-  document.useFlashAir = false;
   if (document.standardValues) return true;  // a motion program brought them
   const std::string remembered = document.settings().ReadText(setting::kSetupPath);
   if (!document.setupOverride && (remembered.empty() || !FileExists(remembered))) return true;
@@ -134,8 +134,8 @@ void WarnAboutFigureFile(const FigureFileError& error) {
       std::fprintf(stderr, "kzmotion-cli preview: warning: cannot read %s", path.c_str());
       break;
     case FigureFileFault::kTooLarge:
-      std::fprintf(stderr, "kzmotion-cli preview: warning: %s is larger than %zu KiB",
-                   path.c_str(), kMaxFigureFileBytes >> 10);
+      std::fprintf(stderr, "kzmotion-cli preview: warning: %s is larger than %zu KiB", path.c_str(),
+                   kMaxFigureFileBytes >> 10);
       break;
     case FigureFileFault::kNotUnderstood:
       if (error.line > 0)
@@ -210,14 +210,17 @@ int RunPreview(const std::string& settingsPath, const GlobalOptions& options,
   if (!input || !target) return kBadCommandLine;
 
   CliSession session(settingsPath, options);
-  if (!LoadMotionFile(session.document, session.ui, *input) ||
-      !LoadPreviewStandardValues(session))
+  // A picture is made from local files: the standard values a motion
+  // program needs are never fetched over Wi-Fi.
+  session.document.useFlashAir = false;
+  if (!LoadMotionFile(session.document, session.ui, *input) || !LoadPreviewStandardValues(session))
     return kFailed;
-  FigureFile figure = LoadFigureFile(settingsPath);
+  const FigureFile figure = LoadFigureFile(settingsPath);
   if (figure.error) WarnAboutFigureFile(*figure.error);
 
-  const Scene scene{MotionTimeline(session.document.motion, DocumentProgramOptions(session.document)),
-                    figure.data, AnglesOf(words->view), words->width, words->height};
+  const Scene scene{
+      MotionTimeline(session.document.motion, DocumentProgramOptions(session.document)),
+      figure.data, AnglesOf(words->view), words->width, words->height};
   if (!words->frames.empty()) return WriteFrames(scene, *target, words->frames, *words->fps);
   // Past the end the figure stands as the motion left it.
   const double tick = std::min(words->seconds.value_or(0) * kTicksPerSecond,

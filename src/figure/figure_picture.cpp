@@ -38,7 +38,9 @@ class Rasteriser {
     if (!(area < 0) || !std::isfinite(area)) return;
     // Clamped before the cast: a corner far outside the picture lies beyond
     // what an int holds.
-    const auto column = [&](double x) { return static_cast<int>(std::clamp(x, 0.0, width_ - 1.0)); };
+    const auto column = [&](double x) {
+      return static_cast<int>(std::clamp(x, 0.0, width_ - 1.0));
+    };
     const auto row = [&](double y) { return static_cast<int>(std::clamp(y, 0.0, height_ - 1.0)); };
     const int x0 = column(std::floor(std::min({p[0].x, p[1].x, p[2].x})));
     const int x1 = column(std::ceil(std::max({p[0].x, p[1].x, p[2].x})));
