@@ -115,6 +115,9 @@ TEST(FigureKinematics, EachServoTurnsItsJointTheWayItsSpinCaptionSays) {
 TEST(FigureData, TheFileReadsBackAndABrokenOneNamesItsLine) {
   const auto standard = ParseFigureData(StandardFigureText());
   ASSERT_TRUE(standard);
+  const auto marked = ParseFigureData("\xEF\xBB\xBF" + std::string(StandardFigureText()));
+  ASSERT_TRUE(marked) << "a copy saved with a UTF-8 mark";
+  EXPECT_EQ(marked->head.y, standard->head.y);
   struct Case {
     std::string text;
     int line;
@@ -133,6 +136,10 @@ TEST(FigureData, TheFileReadsBackAndABrokenOneNamesItsLine) {
       {"axis 2 + w\n", 1},
       {"scale 2\n", 1},
       {axes, 0},  // no solids at all
+      {"box pelvis nan 30 44\n", 1},
+      {"offset hip inf 0 0\n", 1},
+      {"box pelvis 70 0 44\n", 1},
+      {"box pelvis 70 -30 44\n", 1},
   };
   for (const Case& c : broken) {
     int line = -1;
@@ -168,6 +175,18 @@ TEST(FigurePicture, TheFrontViewOfAPoseAndItsMirrorAreMirrorPictures) {
                               picture(ServoAngles{}, FigureView::kFront)));
   EXPECT_FALSE(IsMirrorPicture(front, front)) << "the pose itself is not symmetric";
   EXPECT_NE(picture(angles, FigureView::kSide).rgb, front.rgb);
+}
+
+TEST(FigurePicture, ATriangleReachingFarBeyondThePictureStillCoversIt) {
+  // A user's figure file may make a solid of any size: corners a million
+  // kilometres out lie far beyond what a pixel index holds.
+  const double far = 1e12;
+  const std::vector<FigureTriangle> mesh = {
+      {{Vec3{-far, -far, 0}, Vec3{far, -far, 0}, Vec3{0, far, 0}}, Vec3{0, 0, 1}, Rgb{200, 0, 0}}};
+  const RgbImage picture = RenderFigure(mesh, AnglesOf(FigureView::kFront), 40, 30, 300);
+  ASSERT_EQ(picture.rgb.size(), 40u * 30u * 3u);
+  const std::size_t middle = (15 * 40 + 20) * 3;
+  EXPECT_GT(picture.rgb[middle], picture.rgb[middle + 1]) << "red, not the background";
 }
 
 // The PNG container, checked against the bytes of a 1x1 picture worked out

@@ -1,6 +1,7 @@
 #include "figure/figure_data.h"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -28,7 +29,9 @@ std::vector<std::string_view> Words(std::string_view line) {
 std::optional<double> Number(std::string_view word) {
   double value = 0;
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+  // from_chars takes "inf" and "nan", which no measurement is.
+  if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
+    return std::nullopt;
   return value;
 }
 
@@ -68,6 +71,8 @@ std::optional<FigureData> ParseFigureData(std::string_view text, int* badLine) {
     if (badLine) *badLine = line;
     return std::nullopt;
   };
+  // Editors on other systems may save the user's copy with a UTF-8 mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   while (!text.empty()) {
     ++number;
     const auto newline = text.find('\n');
@@ -93,6 +98,8 @@ std::optional<FigureData> ParseFigureData(std::string_view text, int* badLine) {
     const auto entry = table.find(words[1]);
     const auto value = Triple(words);
     if (entry == table.end() || !value) return fail(number);
+    // A solid without extent would draw nothing and frame nothing.
+    if (&table == &boxes && (value->x <= 0 || value->y <= 0 || value->z <= 0)) return fail(number);
     *entry->second = *value;
     seen[words[1]] = true;
   }

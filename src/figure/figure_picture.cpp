@@ -34,11 +34,18 @@ class Rasteriser {
   // triangle facing the eye turns clockwise here: pixel rows count downwards.
   void Fill(const std::array<ScreenPoint, 3>& p, Rgb colour) {
     const double area = Edge(p[0], p[1], p[2].x, p[2].y);
-    if (area >= 0) return;  // its back is towards the eye, or it is edge-on
-    const int x0 = std::max(0, static_cast<int>(std::floor(std::min({p[0].x, p[1].x, p[2].x}))));
-    const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(std::max({p[0].x, p[1].x, p[2].x}))));
-    const int y0 = std::max(0, static_cast<int>(std::floor(std::min({p[0].y, p[1].y, p[2].y}))));
-    const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(std::max({p[0].y, p[1].y, p[2].y}))));
+    // Its back is towards the eye, or it is edge-on; NaN corners fail this too.
+    if (!(area < 0) || !std::isfinite(area)) return;
+    // Clamped before the cast: a corner far outside the picture lies beyond
+    // what an int holds.
+    const auto column = [&](double x) {
+      return static_cast<int>(std::clamp(x, 0.0, width_ - 1.0));
+    };
+    const auto row = [&](double y) { return static_cast<int>(std::clamp(y, 0.0, height_ - 1.0)); };
+    const int x0 = column(std::floor(std::min({p[0].x, p[1].x, p[2].x})));
+    const int x1 = column(std::ceil(std::max({p[0].x, p[1].x, p[2].x})));
+    const int y0 = row(std::floor(std::min({p[0].y, p[1].y, p[2].y})));
+    const int y1 = row(std::ceil(std::max({p[0].y, p[1].y, p[2].y})));
     for (int y = y0; y <= y1; ++y) {
       for (int x = x0; x <= x1; ++x) {
         const double px = x + 0.5, py = y + 0.5;
