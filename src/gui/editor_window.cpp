@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include "app/about_dlg.h"
+#include "commands/figure_file.h"
+#include "commands/program_options.h"
 #include "commands/standard_values.h"
 #include "commands/undo_commands.h"
 #include "formats/pose_leds.h"
@@ -36,6 +38,24 @@ namespace {
 
 // The preview's first width beside the page, in pixels.
 constexpr int kPreviewWidth = 440;
+
+// Why the pane shows the standard figure rather than the user's own.
+QString FigureFileErrorText(const FigureFileError& error) {
+  const QString path = FromSystemText(error.path);
+  switch (error.fault) {
+    case FigureFileFault::kUnreadable:
+      return QStringLiteral("%1 を読めないため、標準のフィギュアを表示しています。").arg(path);
+    case FigureFileFault::kTooLarge:
+      return QStringLiteral("%1 が大きすぎるため、標準のフィギュアを表示しています。").arg(path);
+    case FigureFileFault::kNotUnderstood:
+      break;
+  }
+  if (error.line > 0)
+    return QStringLiteral("%1 の %2 行目が読めないため、標準のフィギュアを表示しています。")
+        .arg(path)
+        .arg(error.line);
+  return QStringLiteral("%1 に足りない項目があるため、標準のフィギュアを表示しています。").arg(path);
+}
 
 QString AboutItemText() { return QString::fromUtf8(MessageText(kMsgAboutMenuItem)); }
 
@@ -107,15 +127,17 @@ EditorWindow::EditorWindow(CKZMotionDlg& editor, Dialogs& dialogs)
   hooks.previewShown = [this] { return preview_ && !preview_->isHidden(); };
   hooks.showPreview = [this](bool shown) { ShowPreview(shown); };
 
-  figure_ = StandardFigure();
+  const MotionDocument* document = editor_.document();
+  const FigureFile figure = document ? LoadFigureFile(document->iniPath) : FigureFile{StandardFigure(), {}, {}};
+  figure_ = figure.data;
   preview_ = new PreviewPane(figure_);
+  if (figure.error) preview_->ShowNotice(FigureFileErrorText(*figure.error));
   split_ = new QSplitter(this);
   split_->addWidget(scroll_);
   split_->addWidget(preview_);
   split_->setStretchFactor(0, 0);
   split_->setStretchFactor(1, 1);
   split_->setChildrenCollapsible(false);
-  const MotionDocument* document = editor_.document();
   preview_->setVisible(!document || document->settings().ReadBool(setting::kShowPreview));
 
   menus_ = new EditorMenuBar(this, std::move(hooks));
@@ -225,11 +247,8 @@ void EditorWindow::FollowEditor() {
       document->standardValues.value_or(peekedStandard_.value_or(StandardValues{}));
   const Motion motion = ShownState(*document, *this).motion;
   if (motion != previewedMotion_ || standard != previewedStandard_) {
-    const Settings settings = document->settings();
-    ProgramOptions options;
+    ProgramOptions options = DocumentProgramOptions(*document);
     options.standardValues = standard;
-    options.synchroRegister = settings.ReadInt(setting::kSynchroRegister);
-    options.waitSynchroTime = settings.ReadInt(setting::kWaitSynchroTime);
     preview_->SetMotion(MotionTimeline(motion, options), standard);
     previewedMotion_ = motion;
     previewedStandard_ = standard;

@@ -65,8 +65,13 @@ PreviewPane::PreviewPane(const FigureData& figure, QWidget* parent)
   transport->addWidget(slider_, 1);
   transport->addWidget(timeText_);
 
+  notice_ = new QLabel;
+  notice_->setWordWrap(true);
+  notice_->hide();
+
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(notice_);
   layout->addWidget(tabs_, 1);
   layout->addLayout(views);
   layout->addLayout(transport);
@@ -127,6 +132,13 @@ void PreviewPane::Seek(double tick) {
   ShowAngles(timeline_.AnglesAt(tick_), timeline_.LedsAt(tick_));
   ShowTime();
 }
+
+void PreviewPane::ShowNotice(const QString& text) {
+  notice_->setText(text);
+  notice_->setVisible(!text.isEmpty());
+}
+
+QString PreviewPane::notice() const { return notice_->isHidden() ? QString() : notice_->text(); }
 
 void PreviewPane::ShowView(FigureView view) {
   figureView_->SetAngles(AnglesOf(view));

@@ -39,6 +39,9 @@ class PreviewPane : public QWidget {
   void Pause();
   void Seek(double tick);
   void ShowView(FigureView view);
+  // A line above the figure, for what the user should know about it.
+  void ShowNotice(const QString& text);
+  QString notice() const;
 
   bool playing() const;
   double time() const { return tick_; }
@@ -65,6 +68,7 @@ class PreviewPane : public QWidget {
   QToolButton* play_ = nullptr;
   QSlider* slider_ = nullptr;
   QLabel* timeText_ = nullptr;
+  QLabel* notice_ = nullptr;
   QTimer* frames_ = nullptr;
 };
 

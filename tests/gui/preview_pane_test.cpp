@@ -8,6 +8,7 @@
 
 #include "fakes/gui/editor_window_fixture.h"
 #include "fakes/motion_pieces.h"
+#include "figure/figure_data.h"
 #include "formats/edit_data.h"
 #include "formats/setup_file.h"
 #include "platform/file_io.h"
@@ -47,6 +48,21 @@ TEST_F(PreviewPaneGuiTest, TheFigureFollowsTypedValuesAndTheTabShown) {
   EXPECT_EQ(preview().shownAngles(), ServoAngles{});
   ShowTab(1);
   EXPECT_DOUBLE_EQ(preview().shownAngles()[2], 300);
+}
+
+TEST_F(PreviewPaneGuiTest, AFaultyFigureFileBesideTheSettingsIsNamedAndTheStandardFigureDrawn) {
+  folder.Write("kazo_figure.txt", "# mine\nbox head 60 50\n");
+  StartWithPoses(0);
+  EXPECT_EQ(preview().notice(),
+            QString::fromStdString(folder.Path("kazo_figure.txt")) +
+                QStringLiteral(" の 2 行目が読めないため、標準のフィギュアを表示しています。"));
+  EXPECT_EQ(preview().shownAngles(), ServoAngles{});
+
+  window.reset();
+  logic.reset();
+  folder.Write("kazo_figure.txt", std::string(StandardFigureText()));
+  StartWithPoses(0);
+  EXPECT_EQ(preview().notice(), QString()) << "a sound file is drawn without a word";
 }
 
 // Opened from a file, before any command has loaded the standard values:
