@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPoint>
 #include <QWidget>
 #include <vector>
 
@@ -10,7 +9,7 @@
 namespace kz {
 
 // Where the preview draws its figure: OpenGL where the platform has it, else
-// the same picture drawn in software. Both turn the view when dragged.
+// the same picture drawn in software.
 class FigureDisplay {
  public:
   virtual ~FigureDisplay() = default;
@@ -20,12 +19,9 @@ class FigureDisplay {
   virtual QWidget& widget() = 0;
 };
 
-// The display for this platform, its figure `figureHeight` tall; its
-// widget belongs to whoever it is added to.
+// The display for this platform, its figure `figureHeight` tall, turned
+// about the figure by dragging it with the mouse; its widget belongs to
+// whoever it is added to.
 FigureDisplay* CreateFigureDisplay(double figureHeight);
-
-// The view after a drag of `moved` pixels: half a degree a pixel, never past
-// straight above or below.
-ViewAngles DraggedBy(const ViewAngles& angles, const QPoint& moved);
 
 }  // namespace kz

@@ -1,6 +1,5 @@
 #include "gui/figure_gl_view.h"
 
-#include <QMouseEvent>
 #include <array>
 
 #include "figure/figure_shading.h"
@@ -122,15 +121,6 @@ void FigureGlView::paintGL() {
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kFloatsPerCorner));
   for (const char* name : names) program_.disableAttributeArray(name);
   program_.release();
-}
-
-void FigureGlView::mousePressEvent(QMouseEvent* event) { dragFrom_ = event->position().toPoint(); }
-
-void FigureGlView::mouseMoveEvent(QMouseEvent* event) {
-  if (!(event->buttons() & Qt::LeftButton)) return;
-  const QPoint now = event->position().toPoint();
-  SetAngles(DraggedBy(angles_, now - dragFrom_));
-  dragFrom_ = now;
 }
 
 }  // namespace kz

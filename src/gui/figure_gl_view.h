@@ -3,7 +3,6 @@
 #include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
 #include <QOpenGLWidget>
-#include <QPoint>
 #include <vector>
 
 #include "gui/figure_display.h"
@@ -25,8 +24,6 @@ class FigureGlView : public QOpenGLWidget, public FigureDisplay, protected QOpen
  protected:
   void initializeGL() override;
   void paintGL() override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   double figureHeight_;
@@ -35,7 +32,6 @@ class FigureGlView : public QOpenGLWidget, public FigureDisplay, protected QOpen
   std::vector<float> vertices_;
   QOpenGLShaderProgram program_;
   bool ready_ = false;
-  QPoint dragFrom_;
 };
 
 }  // namespace kz

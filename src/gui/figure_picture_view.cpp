@@ -1,7 +1,6 @@
 #include "gui/figure_picture_view.h"
 
 #include <QImage>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "figure/figure_picture.h"
@@ -29,17 +28,6 @@ void FigurePictureView::paintEvent(QPaintEvent*) {
   const QImage image(picture.rgb.data(), picture.width, picture.height, picture.width * 3,
                      QImage::Format_RGB888);
   QPainter(this).drawImage(0, 0, image);
-}
-
-void FigurePictureView::mousePressEvent(QMouseEvent* event) {
-  dragFrom_ = event->position().toPoint();
-}
-
-void FigurePictureView::mouseMoveEvent(QMouseEvent* event) {
-  if (!(event->buttons() & Qt::LeftButton)) return;
-  const QPoint now = event->position().toPoint();
-  SetAngles(DraggedBy(angles_, now - dragFrom_));
-  dragFrom_ = now;
 }
 
 }  // namespace kz

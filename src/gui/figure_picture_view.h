@@ -19,14 +19,11 @@ class FigurePictureView : public QWidget, public FigureDisplay {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   double figureHeight_;
   ViewAngles angles_;
   std::vector<FigureTriangle> mesh_;
-  QPoint dragFrom_;
 };
 
 }  // namespace kz

@@ -2,6 +2,9 @@
 // the tab shown, plays the motion in time, and its curves and menu item work.
 #include "gui/preview_pane.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include "formats/edit_data.h"
 #include "formats/setup_file.h"
 #include "platform/file_io.h"
+#include "gui/figure_display.h"
 #include "gui/servo_curves_view.h"
 #include "gui/tab_row.h"
 #include "model/setting_keys.h"
@@ -145,6 +149,27 @@ TEST_F(PreviewPaneGuiTest, ACurveIsHiddenByClickingItsNameAndThePlotSeeks) {
   QTest::mouseClick(&curves, Qt::LeftButton, {}, QPoint(curves.width() - 9, 100));
   EXPECT_GT(preview().time(), 0) << "a click near the plot's right end seeks near the end";
   EXPECT_EQ(curves.MovesOutOfRange(), 0);
+}
+
+TEST_F(PreviewPaneGuiTest, DraggingTheFigureTurnsTheViewAndTheViewButtonsSetIt) {
+  StartWithPoses(0);
+  FigureDisplay& figure = preview().figure();
+  QWidget& widget = figure.widget();
+  const ViewAngles start = figure.angles();
+  QTest::mousePress(&widget, Qt::LeftButton, {}, QPoint(50, 50));
+  QMouseEvent drag(QEvent::MouseMove, QPointF(70, 40), widget.mapToGlobal(QPointF(70, 40)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &drag);
+  EXPECT_DOUBLE_EQ(figure.angles().yaw, start.yaw - 10) << "half a degree a pixel";
+  EXPECT_DOUBLE_EQ(figure.angles().pitch, start.pitch - 5);
+
+  for (const auto& [name, view] : {std::pair{"正面", FigureView::kFront},
+                                   std::pair{"上面", FigureView::kTop}}) {
+    for (QPushButton* button : preview().findChildren<QPushButton*>())
+      if (button->text() == QString::fromUtf8(name)) button->click();
+    EXPECT_DOUBLE_EQ(figure.angles().yaw, AnglesOf(view).yaw) << name;
+    EXPECT_DOUBLE_EQ(figure.angles().pitch, AnglesOf(view).pitch) << name;
+  }
 }
 
 TEST_F(PreviewPaneGuiTest, TheMenuItemHidesThePaneAndTheSettingRemembersIt) {
