@@ -122,7 +122,8 @@ FigurePose PoseFigure(const FigureData& data, const ServoAngles& angles) {
 }
 
 double StandingHeight(const FigureData& data) {
-  const FigureSolid& head = PoseFigure(data, ServoAngles{}).solid(FigurePart::kHead);
+  const FigurePose standing = PoseFigure(data, ServoAngles{});
+  const FigureSolid& head = standing.solid(FigurePart::kHead);
   return head.centre.y + head.size.y / 2;
 }
 
