@@ -158,9 +158,9 @@ void EditorWindow::SetText(int id, const std::string& text) {
 }
 
 QString EditorWindow::LinkText() const {
-  if (IsChecked(ctl::kSimulator)) return QStringLiteral("シミュレーター接続中");
-  if (IsChecked(ctl::kRemoteConnection)) return QStringLiteral("リモート接続中");
-  return QStringLiteral("未接続");
+  if (IsChecked(ctl::kSimulator)) return UiText({"シミュレーター接続中", "Simulator linked"});
+  if (IsChecked(ctl::kRemoteConnection)) return UiText({"リモート接続中", "Remote link on"});
+  return UiText({"未接続", "Not linked"});
 }
 
 void EditorWindow::RefreshCaption() {

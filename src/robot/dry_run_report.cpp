@@ -4,6 +4,7 @@
 
 #include "formats/json_string.h"
 #include "platform/text_encoding.h"
+#include "ui/local_text.h"
 
 namespace kz {
 namespace {
@@ -25,14 +26,14 @@ std::string Changes(const RobotEvent& move, const RobotEvent* before) {
     std::snprintf(piece, sizeof piece, " ID%d=%d", k + 2, move.servos[i]);
     text += piece;
   }
-  static const std::string kLedNames[kLedWords] = {
-      SystemText("左目R"), SystemText("左目G"), SystemText("左目B"), SystemText("右目R"),
-      SystemText("右目G"), SystemText("右目B"), SystemText("口")};
+  const LocalText ledNames[kLedWords] = {
+      {"左目R", "LeftR"},  {"左目G", "LeftG"},  {"左目B", "LeftB"}, {"右目R", "RightR"},
+      {"右目G", "RightG"}, {"右目B", "RightB"}, {"口", "Mouth"}};
   for (int k = 0; k < kLedWords; ++k) {
     const auto i = static_cast<std::size_t>(k);
     if (before && before->leds[i] == move.leds[i]) continue;
     std::snprintf(piece, sizeof piece, "=%u", move.leds[i]);
-    text += " " + kLedNames[i] + piece;
+    text += " " + SystemText(Localized(ledNames[i])) + piece;
   }
   return text;
 }
@@ -71,23 +72,28 @@ std::string DryRunTimeline(const DryRun& run) {
   std::string text;
   const RobotEvent* lastMove = nullptr;
   for (const RobotEvent& event : run.events) {
-    text += TimeColumn(event.time) + SystemText(" 秒  ");
+    text += TimeColumn(event.time) + SystemText(Localized({" 秒  ", " s  "}));
     switch (event.kind) {
       case RobotEvent::Kind::kTorque:
-        text += SystemText(event.on ? "トルク オン" : "トルク オフ");
+        text += SystemText(Localized(event.on ? LocalText{"トルク オン", "torque on"}
+                                              : LocalText{"トルク オフ", "torque off"}));
         break;
       case RobotEvent::Kind::kSound:
-        text += SystemText("音声 ") + event.file;
+        text += SystemText(Localized({"音声 ", "sound "})) + event.file;
         break;
       case RobotEvent::Kind::kMove:
-        text += SystemText("移動 ") + (event.block.empty() ? "" : event.block + " ") + "(" +
-                SecondsText(event.travel) + SystemText(" 秒)") + Changes(event, lastMove);
+        text += SystemText(Localized({"移動 ", "move "})) +
+                (event.block.empty() ? "" : event.block + " ") + "(" + SecondsText(event.travel) +
+                SystemText(Localized({" 秒)", " s)"})) + Changes(event, lastMove);
         lastMove = &event;
         break;
     }
     text += "\n";
   }
-  text += TimeColumn(run.endTime) + SystemText(run.error ? " 秒  中断" : " 秒  終了") + "\n";
+  text += TimeColumn(run.endTime) +
+          SystemText(Localized(run.error ? LocalText{" 秒  中断", " s  stopped"}
+                                         : LocalText{" 秒  終了", " s  end"})) +
+          "\n";
   return text;
 }
 
