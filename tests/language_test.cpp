@@ -1,5 +1,7 @@
 // The language of the texts: its choice from the settings and the locale,
 // and every text of the string table and the dialog templates in English too.
+#include "ui/language.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,10 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "fakes/scoped_language.h"
 #include "fakes/temp_folder.h"
 #include "model/language_setting.h"
 #include "ui/dialog_template.h"
-#include "ui/language.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -98,20 +100,17 @@ TEST(Language, EveryTemplateCaptionAndControlTextHasAnEnglishOne) {
   }
 }
 
-// The language chosen for a test, put back when it ends.
-class InEnglish : public ::testing::Test {
- protected:
-  void SetUp() override { SetLanguage(kEn); }
-  void TearDown() override { SetLanguage(kJa); }
-};
-
-TEST_F(InEnglish, MessagesAndCaptionsComeInEnglishAndJapaneseIsUntouched) {
-  EXPECT_EQ(FormatMessage(kMsgBlockNameNotFound, {"Walk"}), "Block name [Walk] was not found.");
+TEST(Language, MessagesAndCaptionsFollowTheLanguageInUse) {
   const DialogTemplate* param = FindDialogTemplate(170);
   ASSERT_NE(param, nullptr);
-  EXPECT_STREQ(CaptionBefore(*param, 1080), "Host");
-  SetLanguage(kJa);
-  EXPECT_EQ(FormatMessage(kMsgBlockNameNotFound, {"歩く"}), "ブロック名[歩く]が見つかりませんでした");
+  {
+    testing::ScopedLanguage english(kEn);
+    EXPECT_EQ(FormatMessage(kMsgBlockNameNotFound, {"Walk"}), "Block name [Walk] was not found.");
+    EXPECT_STREQ(CaptionBefore(*param, 1080), "Host");
+  }
+  testing::ScopedLanguage japanese(kJa);
+  EXPECT_EQ(FormatMessage(kMsgBlockNameNotFound, {"歩く"}),
+            "ブロック名[歩く]が見つかりませんでした");
   EXPECT_STREQ(CaptionBefore(*param, 1080), "ホスト");
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "dialogs/dry_run_timeline.h"
 #include "platform/text_encoding.h"
 #include "robot/dry_run_report.h"
 #include "ui/local_text.h"
