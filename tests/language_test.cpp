@@ -96,6 +96,10 @@ TEST(Language, EveryTemplateCaptionAndControlTextHasAnEnglishOne) {
       if (std::string_view(control.text.ja).empty()) continue;
       EXPECT_TRUE(IsPlainEnglish(control.text.en))
           << "dialog " << dialog.id << ", control " << control.id << " " << control.text.ja;
+      // A button or box would take an "&" for the mark of its access key.
+      EXPECT_EQ(std::string_view(control.text.en).find('&') == std::string_view::npos,
+                std::string_view(control.text.ja).find('&') == std::string_view::npos)
+          << "dialog " << dialog.id << ", control " << control.id << " " << control.text.en;
     }
   }
 }
