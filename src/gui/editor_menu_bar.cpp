@@ -53,7 +53,7 @@ EditorMenuBar::EditorMenuBar(QWidget* parent, Hooks hooks)
       {QKeySequence(Qt::CTRL | Qt::Key_V)});
   edit->addSeparator();
   Add(edit, UiText({"反復動作(&K)", "Bac&k and forth"}), ctl::kBackAndForth);
-  Add(edit, UiText({"前後処理(&B)...", "Start/end processing (&B)..."}), ctl::kStartEndProcessing);
+  Add(edit, UiText({"前後処理(&B)...", "Start/&end processing..."}), ctl::kStartEndProcessing);
   Add(edit, UiText({"パラメーター設定(&M)...", "Para&meters..."}), ctl::kParameters);
 
   QMenu* pose = addMenu(UiText({"ポーズ(&P)", "&Pose"}));
@@ -83,9 +83,9 @@ EditorMenuBar::EditorMenuBar(QWidget* parent, Hooks hooks)
   Add(robot, UiText({"リモート接続(&R)", "&Remote link"}), ctl::kRemoteConnection);
   Add(robot, UiText({"再生(&P)", "&Play"}), ctl::kReplay);
   robot->addSeparator();
-  Add(robot, UiText({"リモート送信(&T)", "Send pose (&T)"}), ctl::kRemoteSend);
+  Add(robot, UiText({"リモート送信(&T)", "Sen&d pose"}), ctl::kRemoteSend);
   Add(robot, UiText({"キャプチャー(&C)", "&Capture"}), ctl::kCapture);
-  Add(robot, UiText({"直接実行(&E)...", "Run directly (&E)..."}), ctl::kDirectExecute);
+  Add(robot, UiText({"直接実行(&E)...", "Run dir&ectly..."}), ctl::kDirectExecute);
 
   QMenu* help = addMenu(UiText({"ヘルプ(&H)", "&Help"}));
   QAction* about = help->addAction(UiText({"バージョン情報(&A)...", "&About..."}));

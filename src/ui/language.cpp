@@ -5,6 +5,7 @@
 namespace kz {
 namespace {
 
+// One language for the whole process, as the texts come from everywhere.
 Language current = Language::kJapanese;
 
 std::string Variable(const char* name) {

@@ -26,8 +26,8 @@ struct LocaleEnvironment {
 LocaleEnvironment ReadLocaleEnvironment();
 
 // `setting` is the settings file's "ja" or "en"; anything else (empty by
-// default) leaves the choice to the locale: Japanese for "ja" or "ja_*",
-// English otherwise.
+// default) leaves the choice to the locale: Japanese for "ja", "ja_*",
+// "ja.*" or "ja@*", English otherwise (also when no variable is set).
 Language ChooseLanguage(std::string_view setting, const LocaleEnvironment& environment);
 
 }  // namespace kz
