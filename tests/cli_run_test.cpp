@@ -99,6 +99,31 @@ TEST_F(CliRunTest, AnImageRunsFromTheEntryOfTheWordOrAsANewImage) {
   EXPECT_NE(fresh.output.find("\"end\": {\"t\": 30}"), std::string::npos) << fresh.output;
 }
 
+// The language changes the timeline's words, never the JSON or the exit code.
+TEST_F(CliRunTest, InEnglishTheTimelineIsEnglishAndTheJsonTheSame) {
+  const auto text = BuildProgramText(SmallMotion(), ProgramOptions{});
+  ASSERT_TRUE(text);
+  folder.Write("WALK.KM4", *text);
+  folder.Write("BAD.KM4", "<medit>\r\n</medit>\r\n<dance/>\r\n");
+  const auto inEnglish = [this](const std::string& arguments) {
+    return RunCli({.settings = folder.Path("KZMotion.ini"), .prefix = "LANGUAGE=en"},
+                  "run " + arguments);
+  };
+  const ProcessRun timeline = inEnglish(folder.Path("WALK.KM4"));
+  EXPECT_EQ(timeline.exitCode, 0);
+  EXPECT_NE(timeline.output.find("    3.33 s  move ポーズ1 (0.50 s) ID2=25 ID21=-3 LeftR=48"),
+            std::string::npos)
+      << "the block name stays as the program has it: " << timeline.output;
+  EXPECT_NE(timeline.output.find("3.83 s  torque off\n    3.83 s  end\n"), std::string::npos)
+      << timeline.output;
+  for (const char* name : {"WALK.KM4", "BAD.KM4"}) {
+    const ProcessRun english = inEnglish(folder.Path(name) + " --json");
+    const ProcessRun japanese = Run(folder.Path(name) + " --json");
+    EXPECT_EQ(english.exitCode, japanese.exitCode) << name;
+    EXPECT_EQ(english.output, japanese.output) << name;
+  }
+}
+
 TEST_F(CliRunTest, CommandLinesThatDoNotFitAreRefused) {
   folder.Write("A.KM4", "");
   folder.Write("A.BIN", "");

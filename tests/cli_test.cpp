@@ -96,6 +96,40 @@ TEST_F(CliMotionTest, YesAnswersTheQuestionsAndFailuresExitWithOne) {
   EXPECT_EQ(Run("write " + folder.Path("walk.KZI")).exitCode, 2) << "no -o";
 }
 
+// LANGUAGE=en, or the settings' own choice, speaks English; what the tool
+// does and its exit codes stay.
+TEST_F(CliMotionTest, LanguageEnGivesEnglishMessagesAndTheSameExitCodes) {
+  const auto inEnglish = [this](const std::string& arguments) {
+    return RunCli({.settings = SettingsPath(), .setup = kSampleSetup, .prefix = "LANGUAGE=en"},
+                  arguments);
+  };
+  const ProcessRun write =
+      inEnglish("write " + folder.Path("walk.KZI") + " -o " + folder.Path("walk.KM4"));
+  EXPECT_EQ(write.exitCode, 0) << write.output;
+  EXPECT_EQ(write.output, "The motion program was written.\n");
+  const ProcessRun read =
+      inEnglish("read " + folder.Path("walk.KM4") + " -o " + folder.Path("back.KZI"));
+  EXPECT_EQ(read.exitCode, 0) << read.output;
+  EXPECT_NE(read.output.find("] as the sound at the end?\n-> No"), std::string::npos)
+      << read.output;
+  EXPECT_EQ(Run("dump " + folder.Path("back.KZI")).output,
+            inEnglish("dump " + folder.Path("back.KZI")).output)
+      << "JSON never follows the language";
+
+  const std::string missing = "write " + folder.Path("none.KZI") + " -o " + folder.Path("x.KM4");
+  const ProcessRun english = inEnglish(missing);
+  EXPECT_EQ(english.exitCode, Run(missing).exitCode);
+  EXPECT_EQ(english.output, "Could not read the motion data file.\n");
+
+  // The settings file's choice comes before the locale's.
+  folder.Write("en.ini", "[GENERAL]\r\nLANGUAGE=en\r\n");
+  EXPECT_EQ(RunCli({.settings = folder.Path("en.ini"), .prefix = "LANGUAGE=ja"}, missing).output,
+            "Could not read the motion data file.\n");
+  folder.Write("ja.ini", "[GENERAL]\r\nLANGUAGE=ja\r\n");
+  EXPECT_EQ(RunCli({.settings = folder.Path("ja.ini"), .prefix = "LANGUAGE=en"}, missing).output,
+            "モーションデータファイル読込みに失敗しました\n");
+}
+
 // The tool refuses what the window refuses when it takes over its editor
 // with the motion's first pose shown: a travel time under 20 while the speed
 // check is on, and no pose at all.

@@ -27,6 +27,7 @@
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
 #include "ui/control_ids.h"
+#include "ui/local_text.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -72,8 +73,8 @@ struct Command {
   int id;
   ControlEvent event;
   Operation run;
-  const char* stepName;  // the undo step it makes when it changes the motion
-  const char* doneText;  // what the status bar says when it did its work; may be null
+  LocalText stepName;  // the undo step it makes when it changes the motion
+  LocalText doneText;  // what the status bar says when it did its work; may be null
 };
 
 constexpr auto kClicked = ControlEvent::kClicked;
@@ -81,96 +82,163 @@ constexpr auto kClicked = ControlEvent::kClicked;
 // What each control does. Text changes of the tracked fields are answered
 // before this table, by the change tracking; undo and redo are not steps.
 constexpr std::array kCommands = {
-    Command{ctl::kReadLogs, kClicked, ImportLogs, "サーボログ読込み", "読み込みました"},
-    Command{ctl::kWriteProgram, kClicked, WriteMotionProgram, "プログラム書出し", "書き出しました"},
-    Command{ctl::kOpenEditData, kClicked, OpenMotion, "ファイルを開く", nullptr},
-    Command{ctl::kSaveEditData, kClicked,
+    Command{ctl::kReadLogs,
+            kClicked,
+            ImportLogs,
+            {"サーボログ読込み", "Read logs"},
+            {"読み込みました", "Logs read"}},
+    Command{ctl::kWriteProgram,
+            kClicked,
+            WriteMotionProgram,
+            {"プログラム書出し", "Write program"},
+            {"書き出しました", "Program written"}},
+    Command{ctl::kOpenEditData, kClicked, OpenMotion, {"ファイルを開く", "Open file"}, nullptr},
+    Command{ctl::kSaveEditData,
+            kClicked,
             [](MotionDocument& d, EditorUi& ui) { return Saved(SaveEditData(d, ui)); },
-            "名前を付けて保存", "保存しました"},
-    Command{ctl::kSaveInPlace, kClicked,
+            {"名前を付けて保存", "Save as"},
+            {"保存しました", "Saved"}},
+    Command{ctl::kSaveInPlace,
+            kClicked,
             [](MotionDocument& d, EditorUi& ui) { return Saved(SaveEditDataInPlace(d, ui)); },
-            "保存", "保存しました"},
-    Command{ctl::kDirectExecute, kClicked,
-            [](MotionDocument& d, EditorUi& ui) { return DirectExecute(d, ui); }, "直接実行",
-            "実行しました"},
-    Command{ctl::kAdjustAddresses, kClicked,
+            {"保存", "Save"},
+            {"保存しました", "Saved"}},
+    Command{ctl::kDirectExecute,
+            kClicked,
+            [](MotionDocument& d, EditorUi& ui) { return DirectExecute(d, ui); },
+            {"直接実行", "Run directly"},
+            {"実行しました", "Program started"}},
+    Command{ctl::kAdjustAddresses,
+            kClicked,
             [](MotionDocument& d, EditorUi& ui) { return AdjustJumpAddresses(d, ui), true; },
-            "アドレス調整", nullptr},
-    Command{ctl::kStartEndProcessing, kClicked, EditStartEndProcessing, "前後処理", nullptr},
-    Command{ctl::kRemoteConnection, kClicked,
+            {"アドレス調整", "Adjust jumps"},
+            nullptr},
+    Command{ctl::kStartEndProcessing,
+            kClicked,
+            EditStartEndProcessing,
+            {"前後処理", "Start/end processing"},
+            nullptr},
+    Command{ctl::kRemoteConnection,
+            kClicked,
             [](MotionDocument& d, EditorUi& ui) { return ToggleRemoteConnection(d, ui), true; },
-            "リモート接続", nullptr},
-    Command{ctl::kSimulator, kClicked,
+            {"リモート接続", "Remote link"},
+            nullptr},
+    Command{ctl::kSimulator,
+            kClicked,
             [](MotionDocument& d, EditorUi& ui) { return ToggleSimulator(d, ui), true; },
-            "シミュレーター", nullptr},
-    Command{ctl::kReplay, kClicked,
-            [](MotionDocument& d, EditorUi& ui) { return TogglePlayback(d, ui), true; }, "再生",
+            {"シミュレーター", "Simulator"},
             nullptr},
-    Command{ctl::kAddPose, kClicked,
-            [](MotionDocument& d, EditorUi& ui) { return AddPose(d, ui), true; }, "ポーズ追加",
+    Command{ctl::kReplay,
+            kClicked,
+            [](MotionDocument& d, EditorUi& ui) { return TogglePlayback(d, ui), true; },
+            {"再生", "Play"},
             nullptr},
-    Command{ctl::kDeletePose, kClicked,
-            [](MotionDocument& d, EditorUi& ui) { return DeletePose(d, ui), true; }, "ポーズ削除",
+    Command{ctl::kAddPose,
+            kClicked,
+            [](MotionDocument& d, EditorUi& ui) { return AddPose(d, ui), true; },
+            {"ポーズ追加", "Add pose"},
             nullptr},
-    Command{ctl::kSwapPose, kClicked,
-            [](MotionDocument& d, EditorUi& ui) { return SwapPose(d, ui), true; }, "ポーズ入替",
+    Command{ctl::kDeletePose,
+            kClicked,
+            [](MotionDocument& d, EditorUi& ui) { return DeletePose(d, ui), true; },
+            {"ポーズ削除", "Delete pose"},
             nullptr},
-    Command{ctl::kOriginPose, kClicked,
+    Command{ctl::kSwapPose,
+            kClicked,
+            [](MotionDocument& d, EditorUi& ui) { return SwapPose(d, ui), true; },
+            {"ポーズ入替", "Swap poses"},
+            nullptr},
+    Command{ctl::kOriginPose,
+            kClicked,
             [](MotionDocument& d, EditorUi& ui) { return OriginPose(d, ui, true), true; },
-            "原点ポーズ", nullptr},
+            {"原点ポーズ", "Origin pose"},
+            nullptr},
     // Capture may replace the pose shown; it is one step, undone with Ctrl+Z.
-    Command{ctl::kCapture, kClicked, CapturePose, "キャプチャー",
-            "キャプチャーしました (Ctrl+Zで元に戻せます)"},
-    Command{ctl::kRemoteSend, kClicked, RemoteSendCurrentPose, "リモート送信", "送信しました"},
-    Command{ctl::kParameters, kClicked, EditParametersAndRestrictions, "パラメーター設定", nullptr},
-    Command{ctl::kMirrorLegs, kClicked,
+    Command{ctl::kCapture,
+            kClicked,
+            CapturePose,
+            {"キャプチャー", "Capture"},
+            {"キャプチャーしました (Ctrl+Zで元に戻せます)", "Captured (Ctrl+Z undoes it)"}},
+    Command{ctl::kRemoteSend,
+            kClicked,
+            RemoteSendCurrentPose,
+            {"リモート送信", "Send pose"},
+            {"送信しました", "Pose sent"}},
+    Command{ctl::kParameters,
+            kClicked,
+            EditParametersAndRestrictions,
+            {"パラメーター設定", "Parameters"},
+            nullptr},
+    Command{ctl::kMirrorLegs,
+            kClicked,
             [](MotionDocument& d, EditorUi& ui) {
               return MirrorServos(d, ui, MirrorGroup::kLegs), true;
             },
-            "左右入替 (右足↔左足)", nullptr},
-    Command{ctl::kMirrorArms, kClicked,
+            {"左右入替 (右足↔左足)", "Mirror legs"},
+            nullptr},
+    Command{ctl::kMirrorArms,
+            kClicked,
             [](MotionDocument& d, EditorUi& ui) {
               return MirrorServos(d, ui, MirrorGroup::kArms), true;
             },
-            "左右入替 (右手↔左手)", nullptr},
-    Command{ctl::kMirrorHead, kClicked,
+            {"左右入替 (右手↔左手)", "Mirror arms"},
+            nullptr},
+    Command{ctl::kMirrorHead,
+            kClicked,
             [](MotionDocument& d, EditorUi& ui) {
               return MirrorServos(d, ui, MirrorGroup::kHead), true;
             },
-            "左右入替 (頭)", nullptr},
-    Command{ctl::kMirrorWaist, kClicked,
+            {"左右入替 (頭)", "Mirror head"},
+            nullptr},
+    Command{ctl::kMirrorWaist,
+            kClicked,
             [](MotionDocument& d, EditorUi& ui) {
               return MirrorServos(d, ui, MirrorGroup::kWaist), true;
             },
-            "左右入替 (腰)", nullptr},
-    Command{ctl::kStartSync, kClicked,
-            [](MotionDocument& d, EditorUi& ui) { return ToggleStartSync(d, ui.controls), true; },
-            "開始時間の同期", nullptr},
-    Command{ctl::kEyeSwatch, kClicked,
-            [](MotionDocument& d, EditorUi& ui) { return ChooseEyeColor(d, ui), true; }, "目の色",
+            {"左右入替 (腰)", "Mirror waist"},
             nullptr},
-    Command{ctl::kMouth, kClicked,
+    Command{ctl::kStartSync,
+            kClicked,
+            [](MotionDocument& d, EditorUi& ui) { return ToggleStartSync(d, ui.controls), true; },
+            {"開始時間の同期", "Synchronise start time"},
+            nullptr},
+    Command{ctl::kEyeSwatch,
+            kClicked,
+            [](MotionDocument& d, EditorUi& ui) { return ChooseEyeColor(d, ui), true; },
+            {"目の色", "Eye colour"},
+            nullptr},
+    Command{ctl::kMouth,
+            kClicked,
             [](MotionDocument& d, EditorUi& ui) { return ToggleMouth(d, ui.controls), true; },
-            "口点灯", nullptr},
-    Command{ctl::kLedDetails, kClicked,
-            [](MotionDocument& d, EditorUi& ui) { return LedDetails(d, ui), true; }, "LED詳細",
+            {"口点灯", "Mouth on"},
+            nullptr},
+    Command{ctl::kLedDetails,
+            kClicked,
+            [](MotionDocument& d, EditorUi& ui) { return LedDetails(d, ui), true; },
+            {"LED詳細", "LED details"},
             nullptr},
     Command{ctl::kPoseTabs, ControlEvent::kSelectionChanged, CommitEditor, kFieldEditStepName,
             nullptr},
-    Command{ctl::kBackAndForth, kClicked,
+    Command{ctl::kBackAndForth,
+            kClicked,
             [](MotionDocument& d, EditorUi& ui) {
               d.motion.backAndForth = ui.controls.IsChecked(ctl::kBackAndForth);
               return d.modified = true;
             },
-            "反復動作", nullptr},
+            {"反復動作", "Back and forth"},
+            nullptr},
     Command{ctl::kNextPose, kClicked,
             [](MotionDocument& d, EditorUi& ui) { return ShowNeighbourPose(d, ui, 1), true; },
             kFieldEditStepName, nullptr},
     Command{ctl::kPreviousPose, kClicked,
             [](MotionDocument& d, EditorUi& ui) { return ShowNeighbourPose(d, ui, -1), true; },
             kFieldEditStepName, nullptr},
-    Command{ctl::kCopyPose, kClicked, CopyPose, "コピー", "ポーズをコピーしました"},
-    Command{ctl::kPastePose, kClicked, PastePose, "ポーズ貼り付け", nullptr},
+    Command{ctl::kCopyPose,
+            kClicked,
+            CopyPose,
+            {"コピー", "Copy"},
+            {"ポーズをコピーしました", "Pose copied"}},
+    Command{ctl::kPastePose, kClicked, PastePose, {"ポーズ貼り付け", "Paste pose"}, nullptr},
 };
 
 const Command* FindCommand(int id, ControlEvent event) {
@@ -253,7 +321,9 @@ void CKZMotionDlg::RunCommand(Controls& controls, int id, ControlEvent event) {
     TakeFieldEdits(document, controls);  // typing not yet taken is undone first
     const std::string name = undo ? document.history.UndoName() : document.history.RedoName();
     if (undo ? UndoStep(document, controls) : RedoStep(document, controls))
-      lastResult_ = (undo ? "元に戻しました: " : "やり直しました: ") + name;
+      lastResult_ = Localized(undo ? LocalText{"元に戻しました: ", "Undone: "}
+                                   : LocalText{"やり直しました: ", "Redone: "}) +
+                    name;
     AfterChange();
     running_ = false;
     return;
@@ -261,7 +331,7 @@ void CKZMotionDlg::RunCommand(Controls& controls, int id, ControlEvent event) {
   if (event == ControlEvent::kClicked && id == kIdOk) {
     // Enter takes the typed values into the pose, and so checks them; it
     // never closes the editor, which would throw away what is being typed.
-    RunStep(controls, kFieldEditStepName, nullptr, [](MotionDocument& d, EditorUi& ui) {
+    RunStep(controls, Localized(kFieldEditStepName), nullptr, [](MotionDocument& d, EditorUi& ui) {
       return d.hasCurrentPose() && CommitEditor(d, ui);
     });
   } else if (event == ControlEvent::kClicked && IsRecentFile(id)) {
@@ -269,7 +339,7 @@ void CKZMotionDlg::RunCommand(Controls& controls, int id, ControlEvent event) {
     const auto index = static_cast<std::size_t>(id - ctl::kFirstRecentFile);
     if (index < recent.size()) OpenFileAsStep(controls, recent[index]);
   } else if (const Command* command = FindCommand(id, event)) {
-    RunStep(controls, command->stepName, command->doneText, command->run);
+    RunStep(controls, Localized(command->stepName), Localized(command->doneText), command->run);
   }
 }
 
@@ -292,9 +362,10 @@ void CKZMotionDlg::RunStep(Controls& controls, const std::string& stepName, cons
 }
 
 void CKZMotionDlg::OpenFileAsStep(Controls& controls, const std::string& path) {
-  RunStep(controls, "ファイルを開く", "開きました", [&path](MotionDocument& d, EditorUi& ui) {
-    return SettleUnsavedEdits(d, ui) && OpenMotionFile(d, ui, path);
-  });
+  RunStep(controls, Localized({"ファイルを開く", "Open file"}), Localized({"開きました", "Opened"}),
+          [&path](MotionDocument& d, EditorUi& ui) {
+            return SettleUnsavedEdits(d, ui) && OpenMotionFile(d, ui, path);
+          });
 }
 
 void CKZMotionDlg::AfterChange() {
@@ -312,7 +383,9 @@ bool CKZMotionDlg::OfferRecovery(Controls& controls) {
   if (!recovery_) return false;
   MotionDocument& document = *document_;
   for (AbandonedRecovery& found : FindAbandonedRecoveries(*RecoveryFolder())) {
-    const std::string name = found.originalPath.empty() ? SystemText("無題") : found.originalPath;
+    const std::string name = found.originalPath.empty()
+                                 ? SystemText(Localized({"無題", "Untitled"}))
+                                 : found.originalPath;
     const Button answer =
         prompts_.ShowMessage(kMsgRecoverMotion, BoxKind::kYesNoQuestion, {name, found.savedAt});
     if (answer == Button::kYes) {
@@ -322,11 +395,11 @@ bool CKZMotionDlg::OfferRecovery(Controls& controls) {
         ShowState(document, controls, EditState{*motion, 0, found.originalPath});
         // Unsaved edits of its file, not what the file holds.
         document.modified = true;
-        RecordCommandStep(document, controls, "復元", std::string());
+        RecordCommandStep(document, controls, Localized({"復元", "Restore"}), std::string());
         // Kept under this editor's name before the one found goes.
         recovery_->Write(document.motion, document.editDataPath);
         found.Discard();
-        lastResult_ = "復元しました";
+        lastResult_ = Localized({"復元しました", "Restored"});
         return true;
       }
     }
@@ -342,7 +415,7 @@ void CKZMotionDlg::KeepRecoveryFile(const Controls& controls) {
     return;
   }
   if (!recovery_->Write(ShownState(*document_, controls).motion, document_->editDataPath))
-    lastResult_ = "自動保存に失敗しました";
+    lastResult_ = Localized({"自動保存に失敗しました", "Autosave failed"});
 }
 
 void CKZMotionDlg::OpenDroppedFile(Controls& controls, const std::string& path) {
@@ -372,12 +445,13 @@ std::uint32_t CKZMotionDlg::SwatchColor(int id) const {
 }
 
 std::string CKZMotionDlg::Caption() const {
-  static const std::string kTitle = SystemText("カゾモーションエディター");
-  if (!document_) return kTitle;
+  const std::string title =
+      SystemText(Localized({"カゾモーションエディター", "Kazo Motion Editor"}));
+  if (!document_) return title;
   std::string name = FileNameOf(document_->editDataPath);
-  if (name.empty() && document_->modified) name = SystemText("無題");
+  if (name.empty() && document_->modified) name = SystemText(Localized({"無題", "Untitled"}));
   if (document_->modified) name += "*";
-  return name.empty() ? kTitle : name + " - " + kTitle;
+  return name.empty() ? title : name + " - " + title;
 }
 
 bool CKZMotionDlg::CloseEditor(Controls& controls) {

@@ -1,6 +1,7 @@
 #include "cli/console_ui.h"
 
 #include "platform/text_encoding.h"
+#include "ui/local_text.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -30,7 +31,9 @@ Button ConsolePrompts::ShowMessage(int messageId, BoxKind kind,
   if (!IsQuestion(kind)) return Button::kOk;
   const bool okCancel = kind == BoxKind::kOkCancel;
   std::fprintf(out_, "-> %s\n",
-               answerYes_ ? (okCancel ? "OK" : "はい") : (okCancel ? "キャンセル" : "いいえ"));
+               Localized(answerYes_ ? (okCancel ? LocalText{"OK"} : LocalText{"はい", "Yes"})
+                                    : (okCancel ? LocalText{"キャンセル", "Cancel"}
+                                                : LocalText{"いいえ", "No"})));
   if (okCancel) return answerYes_ ? Button::kOk : Button::kCancel;
   return answerYes_ ? Button::kYes : Button::kNo;
 }

@@ -13,6 +13,7 @@
 #include "cli/motion_commands.h"
 #include "cli/preview_command.h"
 #include "cli/run_command.h"
+#include "model/language_setting.h"
 #include "model/settings_location.h"
 #include "version.h"
 
@@ -76,7 +77,8 @@ constexpr const char* kUsage =
     "  --version        show the version\n"
     "\n"
     "FOLDER is the card folder that holds ADDON; HOST the FlashAir name or host:port.\n"
-    "Messages are printed as the editor shows them.\n"
+    "Messages are printed as the editor shows them, in the language of the settings\n"
+    "([GENERAL] LANGUAGE=ja or en), else of the locale (LANGUAGE, LC_ALL, LANG).\n"
     "Exit codes: 0 success, 1 the operation failed, 2 bad command line,\n"
     "130 play stopped with Ctrl+C.\n";
 
@@ -126,6 +128,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kzmotion-cli: %s\n", kz::UnusableSettingsFileText(*settingsPath).c_str());
     return kz::kFailed;
   }
+  kz::SetLanguage(kz::SettingsLanguage(kz::Settings(*settingsPath, true)));
   if (command == "write") return kz::RunWrite(*settingsPath, options, words);
   if (command == "read") return kz::RunRead(*settingsPath, options, words);
   if (command == "dump") return kz::RunDump(*settingsPath, options, words);

@@ -8,6 +8,7 @@
 #include "cli/exit_codes.h"
 #include "cli/number_word.h"
 #include "commands/program_file.h"
+#include "dialogs/dry_run_timeline.h"
 #include "formats/binary_program.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"

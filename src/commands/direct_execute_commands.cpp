@@ -13,6 +13,7 @@
 #include "platform/private_folder.h"
 #include "platform/temporary_folder.h"
 #include "platform/text_encoding.h"
+#include "ui/local_text.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -73,7 +74,7 @@ bool ExecuteProgramText(MotionDocument& document, CommandUi ui) {
   request.open = true;
   request.defaultExtension = "KM4";
   request.initialName = InitialProgramName(last);
-  request.filter = SystemText("プログラム(KM4)|*.KM4||");
+  request.filter = SystemText(Localized({"プログラム(KM4)|*.KM4||", "Program (KM4)|*.KM4||"}));
   const auto answer = ui.dialogs.AskFile(request);
   if (!answer) return false;
   return RunProgramFile(document, ui, answer->path);

@@ -9,6 +9,7 @@
 #include "platform/file_io.h"
 #include "platform/text_encoding.h"
 #include "ui/control_ids.h"
+#include "ui/local_text.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -45,7 +46,8 @@ bool OpenEditData(MotionDocument& document, EditorUi& ui) {
   request.open = true;
   request.defaultExtension = "KZI";
   request.initialName = document.settings().ReadText(setting::kEditDataPath);
-  request.filter = SystemText("モーションデータ|*.KZI|プログラム(KM4)|*.KM4||");
+  request.filter = SystemText(Localized({"モーションデータ|*.KZI|プログラム(KM4)|*.KM4||",
+                                         "Motion data|*.KZI|Program (KM4)|*.KM4||"}));
   const auto answer = ui.dialogs.AskFile(request);
   if (!answer) return true;
   // The same steps as opening a file named on the command line.
@@ -57,7 +59,7 @@ SaveResult SaveEditData(MotionDocument& document, EditorUi& ui) {
   request.open = false;
   request.defaultExtension = "KZI";
   request.initialName = document.editDataPath;
-  request.filter = SystemText("ﾓｰｼｮﾝﾃﾞｰﾀﾌｧｲﾙ|*.KZI||");
+  request.filter = SystemText(Localized({"ﾓｰｼｮﾝﾃﾞｰﾀﾌｧｲﾙ|*.KZI||", "Motion data file|*.KZI||"}));
   request.overwritePrompt = true;
   const auto answer = ui.dialogs.AskFile(request);
   if (!answer) return SaveResult::kCancelled;

@@ -9,6 +9,7 @@
 #include "platform/in_place_file.h"
 #include "platform/text_encoding.h"
 #include "tools/eye_patterns.h"
+#include "ui/local_text.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -47,7 +48,7 @@ bool ConvertEyePatterns(const MotionDocument& document, Prompts& prompts, Dialog
   request.open = false;
   request.defaultExtension = "KM4";
   request.initialName = document.editDataPath;
-  request.filter = SystemText("プログラム(KM4)|*.KM4||");
+  request.filter = SystemText(Localized({"プログラム(KM4)|*.KM4||", "Program (KM4)|*.KM4||"}));
   request.overwritePrompt = true;
   const auto answer = dialogs.AskFile(request);
   if (!answer) return false;

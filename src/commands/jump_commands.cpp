@@ -15,6 +15,7 @@
 #include "tools/jump_addresses.h"
 #include "tools/jump_text.h"
 #include "ui/dialogs.h"
+#include "ui/local_text.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -56,14 +57,17 @@ void AdjustJumpAddresses(MotionDocument& document, EditorUi& ui) {
   request.open = true;
   if (EndsInT(last)) {
     request.defaultExtension = "TXT";
-    request.filter = SystemText("テキスト|*.txt|プログラム(KM4)|*.KM4||");
+    request.filter = SystemText(
+        Localized({"テキスト|*.txt|プログラム(KM4)|*.KM4||", "Text|*.txt|Program (KM4)|*.KM4||"}));
   } else {
     request.defaultExtension = "KM4";
-    request.filter = SystemText("プログラム(KM4)|*.KM4|テキスト|*.txt||");
+    request.filter = SystemText(
+        Localized({"プログラム(KM4)|*.KM4|テキスト|*.txt||", "Program (KM4)|*.KM4|Text|*.txt||"}));
   }
   request.initialName = WithoutExtension(last);
   request.optionText =
-      SystemText("プログラムのジャンプ先をブロック名に変換する(テキストファイルに出力)");
+      SystemText(Localized({"プログラムのジャンプ先をブロック名に変換する(テキストファイルに出力)",
+                            "Turn the jump targets into block names (written as text)"}));
   request.optionChecked = document.jumpsToBlockNames != 0;
   const auto answer = ui.dialogs.AskFile(request);
   if (!answer) return;

@@ -15,6 +15,7 @@
 #include "model/editor.h"
 #include "platform/file_io.h"
 #include "platform/text_encoding.h"
+#include "ui/local_text.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -56,12 +57,14 @@ bool WriteMotionProgram(MotionDocument& document, EditorUi& ui) {
   request.initialName = LastProgramPath(document);
   request.overwritePrompt = true;
   if (binary) {
-    request.filter = SystemText("バイナリプログラム|*.BIN||");
+    request.filter =
+        SystemText(Localized({"バイナリプログラム|*.BIN||", "Binary program|*.BIN||"}));
     request.defaultExtension = "BIN";
   } else {
-    request.filter = SystemText("ブログラム(KM4)|*.KM4||");
+    request.filter = SystemText(Localized({"ブログラム(KM4)|*.KM4||", "Program (KM4)|*.KM4||"}));
     request.defaultExtension = "KM4";
-    request.optionText = SystemText("姿勢毎のモーションを出力する(判定判定を行う)");
+    request.optionText = SystemText(Localized({"姿勢毎のモーションを出力する(判定判定を行う)",
+                                               "Write a motion per posture (checks the posture)"}));
   }
   const auto answer = ui.dialogs.AskFile(request);
   if (!answer) return false;

@@ -11,6 +11,7 @@
 #include "platform/card_io.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
+#include "ui/local_text.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -41,9 +42,10 @@ std::optional<ServoLogSeries> ChooseFirstLog(const MotionDocument& document, Com
   request.open = true;
   request.defaultExtension = "LOG";
   request.initialName = document.settings().ReadText(setting::kLogPath, firstName);
-  request.filter = SystemText("サーボログ|") + firstName + "||";
+  request.filter = SystemText(Localized({"サーボログ|", "Servo log|"})) + firstName + "||";
   if (document.poseCount() > 0)
-    request.optionText = SystemText("読込んだポーズデータを現在にポーズに追加する");
+    request.optionText = SystemText(Localized({"読込んだポーズデータを現在にポーズに追加する",
+                                               "Add the poses read to the current poses"}));
   request.optionChecked = true;
   const auto answer = ui.dialogs.AskFile(request);
   if (!answer) return std::nullopt;

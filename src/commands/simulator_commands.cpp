@@ -6,6 +6,7 @@
 #include "platform/file_io.h"
 #include "platform/text_encoding.h"
 #include "ui/control_ids.h"
+#include "ui/local_text.h"
 
 namespace kz {
 namespace {
@@ -26,7 +27,8 @@ void SwitchOn(MotionDocument& document, EditorUi& ui) {
     FileDialogRequest request;
     request.open = true;
     request.initialName = path;
-    request.filter = SystemText("シミュレーター|") + kSimulatorExecutable + "||";
+    request.filter =
+        SystemText(Localized({"シミュレーター|", "Simulator|"})) + kSimulatorExecutable + "||";
     const auto answer = ui.dialogs.AskFile(request);
     path = answer ? answer->path : std::string();
   }

@@ -3,6 +3,7 @@
 #include "formats/setup_file.h"
 #include "platform/file_io.h"
 #include "platform/text_encoding.h"
+#include "ui/local_text.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -24,8 +25,9 @@ bool ReadSetupFile(MotionDocument& document, CommandUi ui, std::string& path,
     const bool binary = document.kazoModel == 2;
     FileDialogRequest request;
     request.open = true;
-    request.filter =
-        SystemText(binary ? "バイナリプログラム|STARTUP.BIN||" : "設定ファイル|STARTUP.XML||");
+    request.filter = SystemText(Localized(
+        binary ? LocalText{"バイナリプログラム|STARTUP.BIN||", "Binary program|STARTUP.BIN||"}
+               : LocalText{"設定ファイル|STARTUP.XML||", "Setup file|STARTUP.XML||"}));
     request.defaultExtension = binary ? "BIN" : "XML";
     request.initialName = path;
     const auto answer = ui.dialogs.AskFile(request);

@@ -34,7 +34,7 @@ void ResetHistory(MotionDocument& document, const Controls& controls) {
 }
 
 void TakeFieldEdits(MotionDocument& document, const Controls& controls) {
-  if (document.history.Record(kFieldEditStepName, ShownState(document, controls)))
+  if (document.history.Record(Localized(kFieldEditStepName), ShownState(document, controls)))
     FollowSavedMark(document);
   else if (document.history.IsSaved())
     document.modified = false;  // typed back to what was saved

@@ -5,6 +5,7 @@
 #include "model/motion_document.h"
 #include "model/motion_history.h"
 #include "ui/editor_ui.h"
+#include "ui/local_text.h"
 
 namespace kz {
 
@@ -13,7 +14,7 @@ namespace kz {
 // its commands; the command-line tool can record around its own.
 
 // The name of the step that takes typed values into the motion.
-inline constexpr const char* kFieldEditStepName = "値の変更";
+inline constexpr LocalText kFieldEditStepName{"値の変更", "Value change"};
 
 // What the window shows, as a step keeps it: the motion with the current
 // pose's typed values (once every one of them would be accepted) and the

@@ -2,15 +2,17 @@
 
 #include <cstdio>
 
+#include "dialogs/dry_run_timeline.h"
 #include "platform/text_encoding.h"
 #include "robot/dry_run_report.h"
+#include "ui/local_text.h"
 
 namespace kz {
 namespace {
 
-std::string Formatted(const char* utf8Format, long long value) {
+std::string Formatted(const LocalText& utf8Format, long long value) {
   char text[256];
-  std::snprintf(text, sizeof text, utf8Format, value);
+  std::snprintf(text, sizeof text, Localized(utf8Format), value);
   return SystemText(text);
 }
 
@@ -21,48 +23,60 @@ std::string DescribeDryRunError(const DryRunError& error) {
   std::string what;
   switch (error.fault) {
     case DryRunFault::kJumpNotToLineStart:
-      what = Formatted("行の先頭でない位置 0x%08llx へのジャンプ", detail);
+      what = Formatted({"行の先頭でない位置 0x%08llx へのジャンプ",
+                        "a jump to 0x%08llx, not the start of a line"},
+                       detail);
       break;
     case DryRunFault::kJumpOutsideImage:
-      what = Formatted("イメージの外 0x%08llx へのジャンプ", detail);
+      what = Formatted(
+          {"イメージの外 0x%08llx へのジャンプ", "a jump to 0x%08llx, outside the image"}, detail);
       break;
     case DryRunFault::kUnknownStatement:
-      what = SystemText("ロボットが知らない文");
+      what = SystemText(Localized({"ロボットが知らない文", "a statement the robot does not know"}));
       break;
     case DryRunFault::kUnknownInstruction:
-      what = Formatted("ロボットが知らない命令 0x%02llx", detail);
+      what = Formatted(
+          {"ロボットが知らない命令 0x%02llx", "an instruction the robot does not know, 0x%02llx"},
+          detail);
       break;
     case DryRunFault::kPoseArraySize:
-      what = Formatted("ポーズ配列の大きさが128でなく%lld", detail);
+      what =
+          Formatted({"ポーズ配列の大きさが128でなく%lld", "a pose array of %lld, not 128"}, detail);
       break;
     case DryRunFault::kStackUnderflow:
-      what = SystemText("計算の値が足りない");
+      what = SystemText(Localized({"計算の値が足りない", "a calculation short of a value"}));
       break;
     case DryRunFault::kPastTheEnd:
-      what = SystemText("終了命令がないままイメージが終わる");
+      what = SystemText(Localized(
+          {"終了命令がないままイメージが終わる", "the image ends without an end instruction"}));
       break;
     case DryRunFault::kTimeLimit:
-      what = SystemText("ロボットの時間で1日たっても終わらない");
+      what = SystemText(Localized(
+          {"ロボットの時間で1日たっても終わらない", "no end within a day of robot time"}));
       break;
     case DryRunFault::kStepLimit:
-      what = Formatted("%lld ステップ実行しても終わらない", kDryRunStepLimit);
+      what = Formatted({"%lld ステップ実行しても終わらない", "no end within %lld steps"},
+                       kDryRunStepLimit);
       break;
     case DryRunFault::kEventLimit:
-      what = Formatted("動作が %lld 回を超える", static_cast<long long>(kDryRunEventLimit));
+      what = Formatted({"動作が %lld 回を超える", "more than %lld actions"},
+                       static_cast<long long>(kDryRunEventLimit));
       break;
   }
-  return Formatted("位置 0x%08llx: ", error.offset) + what;
+  return Formatted({"位置 0x%08llx: ", "At 0x%08llx: "}, error.offset) + what;
 }
 
 void CDryRunDlg::OnInit(Controls& controls) {
   controls.ClearList(ctl::kDryRunPosture);
   if (program_.binary) {
     // The binary program has one motion for every posture.
-    controls.AddListItem(ctl::kDryRunPosture, SystemText("すべて"));
+    controls.AddListItem(ctl::kDryRunPosture, SystemText(Localized({"すべて", "All"})));
     controls.Enable(ctl::kDryRunPosture, false);
   } else {
-    for (const char* posture : {"立ち姿勢", "座り姿勢", "充電椅子"})
-      controls.AddListItem(ctl::kDryRunPosture, SystemText(posture));
+    for (const LocalText& posture :
+         {LocalText{"立ち姿勢", "Standing"}, LocalText{"座り姿勢", "Seated"},
+          LocalText{"充電椅子", "On the chair"}})
+      controls.AddListItem(ctl::kDryRunPosture, SystemText(Localized(posture)));
   }
   if (program_.binary) posture_ = Posture::kStanding;
   controls.SelectListItem(ctl::kDryRunPosture, static_cast<int>(posture_));
@@ -91,11 +105,15 @@ void CDryRunDlg::Show(Controls& controls, Posture posture) const {
   }
   std::string summary;
   if (run.error) {
-    summary = SystemText(SecondsText(run.endTime) + " 秒で止まります。") +
-              DescribeDryRunError(*run.error);
+    char stops[96];
+    std::snprintf(stops, sizeof stops, Localized({"%s 秒で止まります。", "Stops after %s s. "}),
+                  SecondsText(run.endTime).c_str());
+    summary = SystemText(stops) + DescribeDryRunError(*run.error);
   } else {
     char counts[96];
-    std::snprintf(counts, sizeof counts, "最後まで %s 秒 (移動 %d 回、音声 %d 回)",
+    std::snprintf(counts, sizeof counts,
+                  Localized({"最後まで %s 秒 (移動 %d 回、音声 %d 回)",
+                             "Runs to its end in %s s (%d moves, %d sounds)"}),
                   SecondsText(run.endTime).c_str(), moves, sounds);
     summary = SystemText(counts);
   }

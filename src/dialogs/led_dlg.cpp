@@ -8,6 +8,7 @@
 #include "model/editor.h"
 #include "platform/text_encoding.h"
 #include "ui/control_ids.h"
+#include "ui/local_text.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -32,7 +33,8 @@ void CLedDlg::OnInit(Controls& controls) {
       std::clamp(document->settings().ReadInt(setting::kPatternCount), 0, kMostPatterns);
   controls.ClearList(led::kPatterns);
   for (int k = 0; k < patternCount_; ++k)
-    controls.AddListItem(led::kPatterns, SystemText("パターン") + std::to_string(k));
+    controls.AddListItem(led::kPatterns,
+                         SystemText(Localized({"パターン", "Pattern "})) + std::to_string(k));
   if (!document->hasCurrentPose()) return;
 
   const Pose& pose = document->current();

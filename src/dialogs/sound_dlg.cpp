@@ -5,6 +5,7 @@
 #include "formats/program_names.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
+#include "ui/local_text.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -108,7 +109,9 @@ bool CSoundDlg::TakeValues(Controls& controls) {
 void CSoundDlg::Show(Controls& controls, int mode) {
   if (shownMode != -1) StoreShown(controls);
   const bool end = mode == 1;
-  controls.SetText(sound::kTorque, SystemText(end ? "サーボトルクOFF" : "サーボトルクON"));
+  controls.SetText(sound::kTorque,
+                   SystemText(Localized(end ? LocalText{"サーボトルクOFF", "Servo torque OFF"}
+                                            : LocalText{"サーボトルクON", "Servo torque ON"})));
   controls.SetText(sound::kSound, end ? endSound : startSound);
   controls.WriteNumber(sound::kWait, end ? endWait : startWait);
   controls.SetChecked(sound::kTorque, (end ? endTorqueOff : startTorqueOn) != 0);
@@ -126,7 +129,7 @@ void CSoundDlg::BrowseSound(Controls& controls) {
   request.open = true;
   request.defaultExtension = "wav";
   request.initialName = root + LocalPath(shown);
-  request.filter = SystemText("音声ファイル|*.wav||");
+  request.filter = SystemText(Localized({"音声ファイル|*.wav||", "Sound file|*.wav||"}));
   request.initialFolder = FolderOf(logPath) + kSoundFolder;
   const auto answer = dialogs_.AskFile(request);
   if (!answer) return;

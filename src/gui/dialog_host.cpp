@@ -25,7 +25,7 @@ namespace kz {
 DialogHost::DialogHost(DialogLogic& logic, const DialogTemplate& dialog, QWidget* parent)
     : QDialog(parent), logic_(logic) {
   setFont(DialogFont());
-  setWindowTitle(QString::fromUtf8(dialog.caption));
+  setWindowTitle(QString::fromUtf8(Localized(dialog.caption)));
   units_ = FitDialogUnits(dialog, font(), *style());
   setFixedSize(units_.Size(dialog.width, dialog.height));
 
@@ -51,7 +51,7 @@ DialogHost::~DialogHost() {
 }
 
 QWidget* DialogHost::CreateControl(const ControlTemplate& control, QWidget* previous) {
-  const QString text = QString::fromUtf8(control.text);
+  const QString text = QString::fromUtf8(Localized(control.text));
   const int id = control.id;
   switch (control.kind) {
     case ControlKind::kButton:

@@ -18,7 +18,7 @@ bool Fits(const ControlTemplate& control, const DialogUnits& units, const QFont&
           const QStyle& style) {
   const QRect rect = units.Rect(control);
   const QSize room =
-      TextRoom(control.kind, QString::fromUtf8(control.text), rect.width(), font, style);
+      TextRoom(control.kind, QString::fromUtf8(Localized(control.text)), rect.width(), font, style);
   return room.width() <= rect.width() && room.height() <= rect.height();
 }
 
@@ -77,9 +77,10 @@ DialogUnits FitDialogUnits(const DialogTemplate& dialog, const QFont& font, cons
   for (const ControlTemplate& control : dialog.controls) {
     // Heights first: a label that fits its width on one line may still wrap
     // when the lines are too low.
-    while (units.Rect(control).height() <
-               TextRoom(control.kind, QString::fromUtf8(control.text), 1 << 20, font, style)
-                   .height() &&
+    while (units.Rect(control).height() < TextRoom(control.kind,
+                                                   QString::fromUtf8(Localized(control.text)),
+                                                   1 << 20, font, style)
+                                              .height() &&
            units.y < kWidestUnit)
       units.y += kWidenStep;
     while (!Fits(control, units, font, style) && units.x < kWidestUnit) units.x += kWidenStep;

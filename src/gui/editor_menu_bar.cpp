@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "gui/gui_text.h"
 #include "ui/control_ids.h"
 
 namespace kz {
@@ -13,8 +14,8 @@ bool IsCheckBox(int id) {
          id == ctl::kStartSync || id == ctl::kMouth || id == ctl::kBackAndForth;
 }
 
-QString WithStep(const char* text, const QString& step) {
-  const QString item = QString::fromUtf8(text);
+QString WithStep(const LocalText& text, const QString& step) {
+  const QString item = UiText(text);
   return step.isEmpty() ? item : item + QStringLiteral(" (") + step + QStringLiteral(")");
 }
 
@@ -23,78 +24,78 @@ QString WithStep(const char* text, const QString& step) {
 EditorMenuBar::EditorMenuBar(QWidget* parent, Hooks hooks)
     : QMenuBar(parent), hooks_(std::move(hooks)) {
   using Keys = QList<QKeySequence>;
-  QMenu* file = addMenu(QStringLiteral("ファイル(&F)"));
-  Add(file, QStringLiteral("開く(&O)..."), ctl::kOpenEditData,
+  QMenu* file = addMenu(UiText({"ファイル(&F)", "&File"}));
+  Add(file, UiText({"開く(&O)...", "&Open..."}), ctl::kOpenEditData,
       {QKeySequence(Qt::CTRL | Qt::Key_O)});
-  QMenu* recent = file->addMenu(QStringLiteral("最近使ったファイル(&R)"));
+  QMenu* recent = file->addMenu(UiText({"最近使ったファイル(&R)", "&Recent files"}));
   connect(file, &QMenu::aboutToShow, this, [this, recent] { FillRecentFiles(recent); });
   FillRecentFiles(recent);
-  Add(file, QStringLiteral("保存(&S)"), ctl::kSaveInPlace, {QKeySequence(Qt::CTRL | Qt::Key_S)});
-  Add(file, QStringLiteral("名前を付けて保存(&A)..."), ctl::kSaveEditData,
+  Add(file, UiText({"保存(&S)", "&Save"}), ctl::kSaveInPlace, {QKeySequence(Qt::CTRL | Qt::Key_S)});
+  Add(file, UiText({"名前を付けて保存(&A)...", "Save &as..."}), ctl::kSaveEditData,
       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
   file->addSeparator();
-  Add(file, QStringLiteral("プログラム書出し(&W)..."), ctl::kWriteProgram);
-  Add(file, QStringLiteral("ログファイル読込み(&L)..."), ctl::kReadLogs);
-  Add(file, QStringLiteral("アドレス調整(&J)..."), ctl::kAdjustAddresses);
+  Add(file, UiText({"プログラム書出し(&W)...", "&Write program..."}), ctl::kWriteProgram);
+  Add(file, UiText({"ログファイル読込み(&L)...", "Read &logs..."}), ctl::kReadLogs);
+  Add(file, UiText({"アドレス調整(&J)...", "Adjust &jumps..."}), ctl::kAdjustAddresses);
   file->addSeparator();
-  Add(file, QStringLiteral("閉じる(&X)"), ctl::kClose, {QKeySequence(Qt::CTRL | Qt::Key_Q)});
+  Add(file, UiText({"閉じる(&X)", "E&xit"}), ctl::kClose, {QKeySequence(Qt::CTRL | Qt::Key_Q)});
 
-  QMenu* edit = addMenu(QStringLiteral("編集(&E)"));
-  undo_ =
-      Add(edit, QStringLiteral("元に戻す(&U)"), ctl::kUndo, {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+  QMenu* edit = addMenu(UiText({"編集(&E)", "&Edit"}));
+  undo_ = Add(edit, UiText({"元に戻す(&U)", "&Undo"}), ctl::kUndo,
+              {QKeySequence(Qt::CTRL | Qt::Key_Z)});
   redo_ =
-      Add(edit, QStringLiteral("やり直し(&R)"), ctl::kRedo,
+      Add(edit, UiText({"やり直し(&R)", "&Redo"}), ctl::kRedo,
           Keys{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   edit->addSeparator();
-  Add(edit, QStringLiteral("ポーズをコピー(&C)"), ctl::kCopyPose,
+  Add(edit, UiText({"ポーズをコピー(&C)", "&Copy pose"}), ctl::kCopyPose,
       {QKeySequence(Qt::CTRL | Qt::Key_C)});
-  Add(edit, QStringLiteral("ポーズを貼り付け(&P)"), ctl::kPastePose,
+  Add(edit, UiText({"ポーズを貼り付け(&P)", "&Paste pose"}), ctl::kPastePose,
       {QKeySequence(Qt::CTRL | Qt::Key_V)});
   edit->addSeparator();
-  Add(edit, QStringLiteral("反復動作(&K)"), ctl::kBackAndForth);
-  Add(edit, QStringLiteral("前後処理(&B)..."), ctl::kStartEndProcessing);
-  Add(edit, QStringLiteral("パラメーター設定(&M)..."), ctl::kParameters);
+  Add(edit, UiText({"反復動作(&K)", "Bac&k and forth"}), ctl::kBackAndForth);
+  Add(edit, UiText({"前後処理(&B)...", "Start/&end processing..."}), ctl::kStartEndProcessing);
+  Add(edit, UiText({"パラメーター設定(&M)...", "Para&meters..."}), ctl::kParameters);
 
-  QMenu* pose = addMenu(QStringLiteral("ポーズ(&P)"));
-  Add(pose, QStringLiteral("ポーズ追加(&A)"), ctl::kAddPose, {QKeySequence(Qt::Key_Insert)});
-  Add(pose, QStringLiteral("ポーズ削除(&D)"), ctl::kDeletePose,
+  QMenu* pose = addMenu(UiText({"ポーズ(&P)", "&Pose"}));
+  Add(pose, UiText({"ポーズ追加(&A)", "&Add pose"}), ctl::kAddPose, {QKeySequence(Qt::Key_Insert)});
+  Add(pose, UiText({"ポーズ削除(&D)", "&Delete pose"}), ctl::kDeletePose,
       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)});
-  Add(pose, QStringLiteral("ポーズ入替(&S)"), ctl::kSwapPose);
-  Add(pose, QStringLiteral("原点ポーズ(&O)"), ctl::kOriginPose);
+  Add(pose, UiText({"ポーズ入替(&S)", "&Swap poses"}), ctl::kSwapPose);
+  Add(pose, UiText({"原点ポーズ(&O)", "&Origin pose"}), ctl::kOriginPose);
   pose->addSeparator();
-  Add(pose, QStringLiteral("次のポーズ(&N)"), ctl::kNextPose,
+  Add(pose, UiText({"次のポーズ(&N)", "&Next pose"}), ctl::kNextPose,
       {QKeySequence(Qt::CTRL | Qt::Key_PageDown)});
-  Add(pose, QStringLiteral("前のポーズ(&V)"), ctl::kPreviousPose,
+  Add(pose, UiText({"前のポーズ(&V)", "Pre&vious pose"}), ctl::kPreviousPose,
       {QKeySequence(Qt::CTRL | Qt::Key_PageUp)});
   pose->addSeparator();
-  Add(pose, QStringLiteral("左右入替 (右足↔左足)"), ctl::kMirrorLegs);
-  Add(pose, QStringLiteral("左右入替 (右手↔左手)"), ctl::kMirrorArms);
-  Add(pose, QStringLiteral("左右入替 (頭)"), ctl::kMirrorHead);
-  Add(pose, QStringLiteral("左右入替 (腰)"), ctl::kMirrorWaist);
+  Add(pose, UiText({"左右入替 (右足↔左足)", "Mirror legs"}), ctl::kMirrorLegs);
+  Add(pose, UiText({"左右入替 (右手↔左手)", "Mirror arms"}), ctl::kMirrorArms);
+  Add(pose, UiText({"左右入替 (頭)", "Mirror head"}), ctl::kMirrorHead);
+  Add(pose, UiText({"左右入替 (腰)", "Mirror waist"}), ctl::kMirrorWaist);
   pose->addSeparator();
-  Add(pose, QStringLiteral("開始時間の同期をとる"), ctl::kStartSync);
-  Add(pose, QStringLiteral("目の色設定(&C)..."), ctl::kEyeSwatch);
-  Add(pose, QStringLiteral("口点灯(&M)"), ctl::kMouth);
-  Add(pose, QStringLiteral("LED詳細(&L)..."), ctl::kLedDetails);
+  Add(pose, UiText({"開始時間の同期をとる", "Synchronise start time"}), ctl::kStartSync);
+  Add(pose, UiText({"目の色設定(&C)...", "Eye &colour..."}), ctl::kEyeSwatch);
+  Add(pose, UiText({"口点灯(&M)", "&Mouth on"}), ctl::kMouth);
+  Add(pose, UiText({"LED詳細(&L)...", "&LED details..."}), ctl::kLedDetails);
 
-  QMenu* robot = addMenu(QStringLiteral("ロボット(&R)"));
-  Add(robot, QStringLiteral("シミュレーター(&S)"), ctl::kSimulator);
-  Add(robot, QStringLiteral("リモート接続(&R)"), ctl::kRemoteConnection);
-  Add(robot, QStringLiteral("再生(&P)"), ctl::kReplay);
+  QMenu* robot = addMenu(UiText({"ロボット(&R)", "&Robot"}));
+  Add(robot, UiText({"シミュレーター(&S)", "&Simulator"}), ctl::kSimulator);
+  Add(robot, UiText({"リモート接続(&R)", "&Remote link"}), ctl::kRemoteConnection);
+  Add(robot, UiText({"再生(&P)", "&Play"}), ctl::kReplay);
   robot->addSeparator();
-  Add(robot, QStringLiteral("リモート送信(&T)"), ctl::kRemoteSend);
-  Add(robot, QStringLiteral("キャプチャー(&C)"), ctl::kCapture);
-  Add(robot, QStringLiteral("直接実行(&E)..."), ctl::kDirectExecute);
+  Add(robot, UiText({"リモート送信(&T)", "Sen&d pose"}), ctl::kRemoteSend);
+  Add(robot, UiText({"キャプチャー(&C)", "&Capture"}), ctl::kCapture);
+  Add(robot, UiText({"直接実行(&E)...", "Run dir&ectly..."}), ctl::kDirectExecute);
 
-  QMenu* view = addMenu(QStringLiteral("表示(&V)"));
-  preview_ = view->addAction(QStringLiteral("プレビュー(&P)"));
+  QMenu* view = addMenu(UiText({"表示(&V)", "&View"}));
+  preview_ = view->addAction(UiText({"プレビュー(&P)", "&Preview"}));
   preview_->setCheckable(true);
   preview_->setShortcut(QKeySequence(Qt::Key_F9));
   shortcuts_.append(preview_->shortcut());
   connect(preview_, &QAction::triggered, this, [this](bool shown) { hooks_.showPreview(shown); });
 
-  QMenu* help = addMenu(QStringLiteral("ヘルプ(&H)"));
-  QAction* about = help->addAction(QStringLiteral("バージョン情報(&A)..."));
+  QMenu* help = addMenu(UiText({"ヘルプ(&H)", "&Help"}));
+  QAction* about = help->addAction(UiText({"バージョン情報(&A)...", "&About..."}));
   about->setShortcut(QKeySequence(Qt::Key_F1));
   shortcuts_.append(about->shortcut());
   connect(about, &QAction::triggered, this, [this] { hooks_.about(); });
@@ -130,8 +131,8 @@ void EditorMenuBar::Refresh() {
     action->setEnabled(hooks_.enabled(id));
     if (action->isCheckable()) action->setChecked(hooks_.checked(id));
   }
-  undo_->setText(WithStep("元に戻す(&U)", hooks_.undoName()));
-  redo_->setText(WithStep("やり直し(&R)", hooks_.redoName()));
+  undo_->setText(WithStep({"元に戻す(&U)", "&Undo"}, hooks_.undoName()));
+  redo_->setText(WithStep({"やり直し(&R)", "&Redo"}, hooks_.redoName()));
   preview_->setChecked(hooks_.previewShown());
 }
 

@@ -25,12 +25,12 @@ void EditorStatusBar::Show(const CKZMotionDlg& editor, const QString& linkText) 
   const MotionDocument* document = editor.document();
   if (!document) return;
   const std::string name = FileNameOf(document->editDataPath);
-  file_->setText(name.empty() ? QStringLiteral("無題") : FromSystemText(name));
+  file_->setText(name.empty() ? UiText({"無題", "Untitled"}) : FromSystemText(name));
   file_->setToolTip(FromSystemText(document->editDataPath));
-  pose_->setText(document->hasCurrentPose() ? QStringLiteral("ポーズ %1 / %2")
+  pose_->setText(document->hasCurrentPose() ? UiText({"ポーズ %1 / %2", "Pose %1 / %2"})
                                                   .arg(document->currentPose + 1)
                                                   .arg(document->poseCount())
-                                            : QStringLiteral("ポーズなし"));
+                                            : UiText({"ポーズなし", "No pose"}));
   link_->setText(linkText);
   result_->setText(QString::fromStdString(editor.LastResult()));
 }

@@ -44,17 +44,23 @@ QString FigureFileErrorText(const FigureFileError& error) {
   const QString path = FromSystemText(error.path);
   switch (error.fault) {
     case FigureFileFault::kUnreadable:
-      return QStringLiteral("%1 を読めないため、標準のフィギュアを表示しています。").arg(path);
+      return UiText({"%1 を読めないため、標準のフィギュアを表示しています。",
+                     "Cannot read %1; showing the standard figure."})
+          .arg(path);
     case FigureFileFault::kTooLarge:
-      return QStringLiteral("%1 が大きすぎるため、標準のフィギュアを表示しています。").arg(path);
+      return UiText({"%1 が大きすぎるため、標準のフィギュアを表示しています。",
+                     "%1 is too large; showing the standard figure."})
+          .arg(path);
     case FigureFileFault::kNotUnderstood:
       break;
   }
   if (error.line > 0)
-    return QStringLiteral("%1 の %2 行目が読めないため、標準のフィギュアを表示しています。")
-        .arg(path)
-        .arg(error.line);
-  return QStringLiteral("%1 に足りない項目があるため、標準のフィギュアを表示しています。").arg(path);
+    return UiText({"%1 の %2 行目が読めないため、標準のフィギュアを表示しています。",
+                   "Line %2 of %1 is not understood; showing the standard figure."})
+        .arg(path, QString::number(error.line));
+  return UiText({"%1 に足りない項目があるため、標準のフィギュアを表示しています。",
+                 "%1 lacks an entry; showing the standard figure."})
+      .arg(path);
 }
 
 QString AboutItemText() { return QString::fromUtf8(MessageText(kMsgAboutMenuItem)); }
@@ -209,9 +215,9 @@ void EditorWindow::SetText(int id, const std::string& text) {
 }
 
 QString EditorWindow::LinkText() const {
-  if (IsChecked(ctl::kSimulator)) return QStringLiteral("シミュレーター接続中");
-  if (IsChecked(ctl::kRemoteConnection)) return QStringLiteral("リモート接続中");
-  return QStringLiteral("未接続");
+  if (IsChecked(ctl::kSimulator)) return UiText({"シミュレーター接続中", "Simulator linked"});
+  if (IsChecked(ctl::kRemoteConnection)) return UiText({"リモート接続中", "Remote link on"});
+  return UiText({"未接続", "Not linked"});
 }
 
 void EditorWindow::RefreshCaption() {

@@ -54,7 +54,8 @@ std::optional<FileDialogAnswer> CFileDlg::Ask() {
     // here rather than mangled later.
     QMessageBox::warning(
         this, QStringLiteral("KZMotion"),
-        QStringLiteral("このファイル名は使えません (Shift_JIS で表せない文字があります)。"));
+        UiText({"このファイル名は使えません (Shift_JIS で表せない文字があります)。",
+                "This file name cannot be used (it has characters Shift_JIS cannot hold)."}));
   }
   return std::nullopt;
 }

@@ -3,11 +3,16 @@
 #include <QString>
 #include <string>
 
+#include "ui/local_text.h"
+
 namespace kz {
 
 // The system keeps its text in CP932; widgets show UTF-16. Text that cannot
 // be converted shows as U+FFFD rather than vanishing.
 QString FromSystemText(const std::string& cp932);
 std::string ToSystemText(const QString& text);
+
+// A text of the window in the language in use.
+inline QString UiText(const LocalText& text) { return QString::fromUtf8(Localized(text)); }
 
 }  // namespace kz

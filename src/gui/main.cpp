@@ -13,6 +13,7 @@
 #include "gui/qt_dialogs.h"
 #include "gui/qt_prompts.h"
 #include "gui/qt_translations.h"
+#include "model/language_setting.h"
 #include "model/settings_location.h"
 
 namespace {
@@ -56,12 +57,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  kz::SetLanguage(kz::SettingsLanguage(kz::Settings(*settingsPath)));
+
   QApplication application(argc, argv);
   QApplication::setStyle(QStyleFactory::create("Fusion"));
   QApplication::setFont(kz::DialogFont());
   QApplication::setWindowIcon(kz::AppIcon());
   QTranslator qtTexts;
-  kz::InstallQtTranslations(qtTexts);  // without them Qt's own texts stay English
+  // Without them Qt's own texts stay English; in English they are not wanted.
+  if (kz::CurrentLanguage() == kz::Language::kJapanese) kz::InstallQtTranslations(qtTexts);
 
   kz::QtPrompts prompts;
   kz::QtDialogs dialogs;

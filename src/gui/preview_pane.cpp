@@ -13,6 +13,7 @@
 
 #include "figure/kinematics.h"
 #include "gui/figure_display.h"
+#include "gui/gui_text.h"
 #include "gui/servo_curves_view.h"
 #include "robot/dry_run_report.h"
 
@@ -33,17 +34,17 @@ PreviewPane::PreviewPane(const FigureData& figure, QWidget* parent)
   curves_ = new ServoCurvesView;
   curves_->OnTimeClicked([this](double tick) { Seek(tick); });
   tabs_ = new QTabWidget;
-  tabs_->addTab(&figureView_->widget(), QStringLiteral("フィギュア"));
-  tabs_->addTab(curves_, QStringLiteral("サーボ曲線"));
+  tabs_->addTab(&figureView_->widget(), UiText({"フィギュア", "Figure"}));
+  tabs_->addTab(curves_, UiText({"サーボ曲線", "Servo curves"}));
 
   auto* views = new QHBoxLayout;
   views->setSpacing(2);
-  const std::pair<const char*, FigureView> kViews[] = {{"正面", FigureView::kFront},
-                                                       {"側面", FigureView::kSide},
-                                                       {"上面", FigureView::kTop},
-                                                       {"3D", FigureView::kTurned}};
+  const std::pair<LocalText, FigureView> kViews[] = {{{"正面", "Front"}, FigureView::kFront},
+                                                     {{"側面", "Side"}, FigureView::kSide},
+                                                     {{"上面", "Top"}, FigureView::kTop},
+                                                     {{"3D"}, FigureView::kTurned}};
   for (const auto& [name, view] : kViews) {
-    auto* button = new QPushButton(QString::fromUtf8(name));
+    auto* button = new QPushButton(UiText(name));
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::NoFocus);  // Enter and the keys stay with the fields
     connect(button, &QPushButton::clicked, this, [this, view = view] { ShowView(view); });
@@ -53,7 +54,7 @@ PreviewPane::PreviewPane(const FigureData& figure, QWidget* parent)
 
   play_ = new QToolButton;
   play_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-  play_->setToolTip(QStringLiteral("再生"));
+  play_->setToolTip(UiText({"再生", "Play"}));
   play_->setFocusPolicy(Qt::NoFocus);
   connect(play_, &QToolButton::clicked, this, [this] { playing() ? Pause() : Play(); });
   slider_ = new QSlider(Qt::Horizontal);
@@ -113,14 +114,14 @@ void PreviewPane::Play() {
   clock_.start();
   frames_->start();
   play_->setIcon(style()->standardIcon(QStyle::SP_MediaPause));
-  play_->setToolTip(QStringLiteral("一時停止"));
+  play_->setToolTip(UiText({"一時停止", "Pause"}));
   Advance();
 }
 
 void PreviewPane::Pause() {
   frames_->stop();
   play_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-  play_->setToolTip(QStringLiteral("再生"));
+  play_->setToolTip(UiText({"再生", "Play"}));
 }
 
 void PreviewPane::Seek(double tick) {
@@ -167,7 +168,7 @@ void PreviewPane::ShowTime() {
   }
   curves_->SetTime(tick_);
   timeText_->setText(Seconds(tick_) + QStringLiteral(" / ") +
-                     Seconds(static_cast<double>(timeline_.end())) + QStringLiteral(" 秒"));
+                     Seconds(static_cast<double>(timeline_.end())) + UiText({" 秒", " s"}));
 }
 
 }  // namespace kz

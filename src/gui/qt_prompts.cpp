@@ -40,11 +40,11 @@ BoxLook LookOf(BoxKind kind) {
 }
 
 // Questions whose Yes and No say what they do. Esc and the close box
-// restore: only an explicit 破棄 throws the recovered work away.
+// restore: only an explicit Discard (破棄) throws the recovered work away.
 void NameAnswers(QMessageBox& box, int messageId) {
   if (messageId != kMsgRecoverMotion) return;
-  box.button(QMessageBox::Yes)->setText(QStringLiteral("復元"));
-  box.button(QMessageBox::No)->setText(QStringLiteral("破棄"));
+  box.button(QMessageBox::Yes)->setText(UiText({"復元", "Restore"}));
+  box.button(QMessageBox::No)->setText(UiText({"破棄", "Discard"}));
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::Yes);
 }

@@ -19,14 +19,17 @@ constexpr int kNameWidth = 64;
 constexpr int kRowHeight = 13;
 
 struct Limb {
-  const char* name;
+  LocalText name;
   int first, count;
   QColor colour;
 };
 const Limb kLimbs[] = {
-    {"右足", 0, 5, QColor(0x1f, 0x77, 0xb4)},  {"左足", 5, 5, QColor(0x2c, 0xa0, 0x2c)},
-    {"腰", 10, 1, QColor(0x8c, 0x56, 0x4b)},   {"頭", 11, 3, QColor(0x94, 0x67, 0xbd)},
-    {"右手", 14, 3, QColor(0xd6, 0x27, 0x28)}, {"左手", 17, 3, QColor(0xff, 0x7f, 0x0e)},
+    {{"右足", "R leg"}, 0, 5, QColor(0x1f, 0x77, 0xb4)},
+    {{"左足", "L leg"}, 5, 5, QColor(0x2c, 0xa0, 0x2c)},
+    {{"腰", "Waist"}, 10, 1, QColor(0x8c, 0x56, 0x4b)},
+    {{"頭", "Head"}, 11, 3, QColor(0x94, 0x67, 0xbd)},
+    {{"右手", "R arm"}, 14, 3, QColor(0xd6, 0x27, 0x28)},
+    {{"左手", "L arm"}, 17, 3, QColor(0xff, 0x7f, 0x0e)},
 };
 
 // Row of each servo's name in the list, under its limb's heading.
@@ -178,7 +181,7 @@ void ServoCurvesView::paintEvent(QPaintEvent*) {
   for (const Limb& limb : kLimbs) {
     painter.setPen(palette().text().color());
     painter.drawText(QRect(4, 4 + (RowOf(limb.first) - 1) * kRowHeight, kNameWidth, kRowHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(limb.name));
+                     Qt::AlignLeft | Qt::AlignVCenter, UiText(limb.name));
     for (int k = limb.first; k < limb.first + limb.count; ++k) {
       const QRect name = NameRect(k);
       const bool shown = shown_[static_cast<std::size_t>(k)];

@@ -12,6 +12,7 @@
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
+#include "ui/local_text.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -103,7 +104,8 @@ FileDialogRequest RemoteFileRequest(const std::string& initialName) {
   request.open = true;
   request.defaultExtension = "LOG";
   request.initialName = initialName;
-  request.filter = SystemText("ﾘﾓｰﾄ接続ﾌｧｲﾙ|REMOTE.LOG||");
+  request.filter =
+      SystemText(Localized({"ﾘﾓｰﾄ接続ﾌｧｲﾙ|REMOTE.LOG||", "Remote link file|REMOTE.LOG||"}));
   return request;
 }
 

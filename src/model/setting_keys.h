@@ -35,6 +35,9 @@ namespace setting {
 
 // [GENERAL]
 inline constexpr IntSetting kKazoModel{"GENERAL", "KAZO_MODEL", 1};  // 1 or 2, from the parameters
+// The language of the window and the messages: "ja" or "en"; empty, or any
+// other value, follows the locale.
+inline constexpr TextSetting kLanguage{"GENERAL", "LANGUAGE", "", 16};
 
 // [POSE]
 inline constexpr IntSetting kPoseTime{"POSE", "POSE_TIME", 60};   // a new pose's travel time

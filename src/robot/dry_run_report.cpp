@@ -3,39 +3,9 @@
 #include <cstdio>
 
 #include "formats/json_string.h"
-#include "platform/text_encoding.h"
 
 namespace kz {
 namespace {
-
-// A timeline's time column: seconds right-aligned in eight places.
-std::string TimeColumn(std::int64_t ticks) {
-  const std::string seconds = SecondsText(ticks);
-  return std::string(seconds.size() < 8 ? 8 - seconds.size() : 0, ' ') + seconds;
-}
-
-// The targets and LED words of `move` that differ from `before`'s: every
-// one for the first move.
-std::string Changes(const RobotEvent& move, const RobotEvent* before) {
-  std::string text;
-  char piece[32];
-  for (int k = 0; k < kServoCount; ++k) {
-    const auto i = static_cast<std::size_t>(k);
-    if (before && before->servos[i] == move.servos[i]) continue;
-    std::snprintf(piece, sizeof piece, " ID%d=%d", k + 2, move.servos[i]);
-    text += piece;
-  }
-  static const std::string kLedNames[kLedWords] = {
-      SystemText("左目R"), SystemText("左目G"), SystemText("左目B"), SystemText("右目R"),
-      SystemText("右目G"), SystemText("右目B"), SystemText("口")};
-  for (int k = 0; k < kLedWords; ++k) {
-    const auto i = static_cast<std::size_t>(k);
-    if (before && before->leds[i] == move.leds[i]) continue;
-    std::snprintf(piece, sizeof piece, "=%u", move.leds[i]);
-    text += " " + kLedNames[i] + piece;
-  }
-  return text;
-}
 
 std::string Numbers(const auto& values) {
   std::string text = "[";
@@ -64,30 +34,6 @@ std::string EventJson(const RobotEvent& event) {
 std::string SecondsText(std::int64_t ticks) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", static_cast<double>(ticks) / kTicksPerSecond);
-  return text;
-}
-
-std::string DryRunTimeline(const DryRun& run) {
-  std::string text;
-  const RobotEvent* lastMove = nullptr;
-  for (const RobotEvent& event : run.events) {
-    text += TimeColumn(event.time) + SystemText(" 秒  ");
-    switch (event.kind) {
-      case RobotEvent::Kind::kTorque:
-        text += SystemText(event.on ? "トルク オン" : "トルク オフ");
-        break;
-      case RobotEvent::Kind::kSound:
-        text += SystemText("音声 ") + event.file;
-        break;
-      case RobotEvent::Kind::kMove:
-        text += SystemText("移動 ") + (event.block.empty() ? "" : event.block + " ") + "(" +
-                SecondsText(event.travel) + SystemText(" 秒)") + Changes(event, lastMove);
-        lastMove = &event;
-        break;
-    }
-    text += "\n";
-  }
-  text += TimeColumn(run.endTime) + SystemText(run.error ? " 秒  中断" : " 秒  終了") + "\n";
   return text;
 }
 

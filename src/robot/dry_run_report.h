@@ -10,11 +10,6 @@ namespace kz {
 // Sixtieths of a second as seconds with two decimals: "1.67".
 std::string SecondsText(std::int64_t ticks);
 
-// A dry run for people: one line per event (time in seconds, what happened;
-// a move lists only the targets and LEDs that changed since the move
-// before), then where it ended. System text (CP932).
-std::string DryRunTimeline(const DryRun& run);
-
 // A dry run for programs, UTF-8:
 // {"ticks_per_second": 60, "events": [...], "end": {"t": N}, "error": {...}}
 // with "error" only when the run failed.

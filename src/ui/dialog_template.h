@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "ui/local_text.h"
+
 namespace kz {
 
 // What a template row becomes in the window.
@@ -16,20 +18,21 @@ enum class ControlKind {
   kDropDownList,
   kSpin,  // up-down arrows stepping the number field just before it
   kGroupBox,
-  kTabRow,  // the controls placed over it form the page
-  kSwatch,  // an owner-drawn button painted in the logic's colour
-  kIcon,    // the application icon
+  kTabRow,    // the controls placed over it form the page
+  kSwatch,    // an owner-drawn button painted in the logic's colour
+  kIcon,      // the application icon
   kTextView,  // read-only text of many lines, scrolled
 };
 
 inline constexpr int kNoId = -1;  // labels and frames nothing refers to
 inline constexpr bool kOff = false;
 
-// One control of a dialog: position and size in dialog units, text in UTF-8.
+// One control of a dialog: position and size in dialog units, its text in
+// both languages.
 struct ControlTemplate {
   int id;
   ControlKind kind;
-  const char* text;
+  LocalText text;
   int x, y, width, height;
   bool enabled = true;
 };
@@ -38,16 +41,20 @@ struct ControlTemplate {
 // tab order.
 struct DialogTemplate {
   int id;
-  const char* caption;  // UTF-8
-  int width, height;    // dialog units
+  LocalText caption;
+  int width, height;  // dialog units
   std::span<const ControlTemplate> controls;
 };
+
+// Every dialog's template.
+std::span<const DialogTemplate> DialogTemplates();
 
 // The template with this id; null when there is none.
 const DialogTemplate* FindDialogTemplate(int id);
 
 // The text of the label just before control `id` in tab order, the caption
-// the user reads beside that field; empty when there is none.
+// the user reads beside that field, in the language in use; empty when there
+// is none.
 const char* CaptionBefore(const DialogTemplate& dialog, int id);
 
 }  // namespace kz

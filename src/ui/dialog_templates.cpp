@@ -36,16 +36,19 @@ constexpr ControlTemplate kDryRunControls[] = {
 };
 
 constexpr std::array kTemplates = {
-    DialogTemplate{100, "バージョン情報 KZMotion", 170, 62, kAboutControls},
-    DialogTemplate{102, "カゾモーションエディター", 403, 459, kEditorWindowControls},
-    DialogTemplate{131, "LED詳細設定", 260, 162, kLedControls},
-    DialogTemplate{132, "開始/終了処理設定", 205, 107, kSoundControls},
-    DialogTemplate{170, "設定ダイアログ", 200, 155, kParamControls},
-    DialogTemplate{171, "音声認識語入力", 200, 87, kNinshikiControls},
-    DialogTemplate{180, "動作確認", 340, 227, kDryRunControls},
+    DialogTemplate{100, {"バージョン情報 KZMotion", "About KZMotion"}, 170, 62, kAboutControls},
+    DialogTemplate{
+        102, {"カゾモーションエディター", "Kazo Motion Editor"}, 403, 459, kEditorWindowControls},
+    DialogTemplate{131, {"LED詳細設定", "LED Details"}, 260, 162, kLedControls},
+    DialogTemplate{132, {"開始/終了処理設定", "Start/End Processing"}, 205, 107, kSoundControls},
+    DialogTemplate{170, {"設定ダイアログ", "Parameters"}, 200, 155, kParamControls},
+    DialogTemplate{171, {"音声認識語入力", "Recognition Word"}, 200, 87, kNinshikiControls},
+    DialogTemplate{180, {"動作確認", "Dry Run"}, 340, 227, kDryRunControls},
 };
 
 }  // namespace
+
+std::span<const DialogTemplate> DialogTemplates() { return kTemplates; }
 
 const DialogTemplate* FindDialogTemplate(int id) {
   for (const DialogTemplate& dialog : kTemplates)
@@ -56,7 +59,7 @@ const DialogTemplate* FindDialogTemplate(int id) {
 const char* CaptionBefore(const DialogTemplate& dialog, int id) {
   const ControlTemplate* label = nullptr;
   for (const ControlTemplate& control : dialog.controls) {
-    if (control.id == id) return label ? label->text : "";
+    if (control.id == id) return label ? Localized(label->text) : "";
     label = control.kind == ControlKind::kLabel ? &control : nullptr;
   }
   return "";

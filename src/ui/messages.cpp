@@ -1,27 +1,22 @@
 #include "ui/messages.h"
 
 #include <algorithm>
-#include <array>
-#include <utility>
 
 namespace kz {
 namespace {
 
-struct Entry {
-  int id;
-  std::string_view text;
-};
-
-constexpr Entry kStringTable[] = {
+constexpr MessageEntry kStringTable[] = {
 #include "res/string_table.inc"
 };
 
 }  // namespace
 
+std::span<const MessageEntry> StringTable() { return kStringTable; }
+
 std::string_view MessageText(int id) {
   const auto it = std::find_if(std::begin(kStringTable), std::end(kStringTable),
-                               [id](const Entry& entry) { return entry.id == id; });
-  return it == std::end(kStringTable) ? std::string_view() : it->text;
+                               [id](const MessageEntry& entry) { return entry.id == id; });
+  return it == std::end(kStringTable) ? std::string_view() : Localized(it->text);
 }
 
 std::string FormatMessage(int id, const std::vector<std::string>& args) {

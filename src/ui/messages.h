@@ -1,8 +1,11 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ui/local_text.h"
 
 namespace kz {
 
@@ -96,7 +99,16 @@ enum MessageId : int {
   kMsgRecoverMotion = 270,
 };
 
-// The UTF-8 text of string `id`; empty for an id the table does not hold.
+// One message of the string table (res/string_table.inc), in both languages.
+struct MessageEntry {
+  int id;
+  LocalText text;
+};
+
+std::span<const MessageEntry> StringTable();
+
+// The UTF-8 text of string `id` in the language in use; empty for an id the
+// table does not hold.
 std::string_view MessageText(int id);
 
 // The text of `id` with "%1", "%2" ... replaced by `args` (UTF-8).

@@ -15,6 +15,7 @@
 #include "dialogs/led_dlg.h"
 #include "dialogs/param_dlg.h"
 #include "dialogs/sound_dlg.h"
+#include "fakes/scoped_language.h"
 #include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
 #include "gui/dialog_host.h"
@@ -187,6 +188,32 @@ TEST_F(DialogsGuiTest, TheParameterDialog) {
   QTest::keyClick(host.get(), Qt::Key_Escape);
   EXPECT_FALSE(host->isVisible());
   EXPECT_EQ(document->kazoModel, 1) << "Esc cancels";
+}
+
+// The English texts are longer than the Japanese: the host widens the
+// controls to them, and the dialogs still hold everything.
+TEST_F(DialogsGuiTest, InEnglishEveryTextFitsToo) {
+  ScopedLanguage english(Language::kEnglish);
+  CLedDlg led(*document, editor, [] {});
+  Open(led);
+  EXPECT_EQ(host->windowTitle(), QString("LED Details"));
+  EXPECT_EQ(Text(1066), "Convert a program...");
+  ExpectEveryTextFitsAndNothingOverlaps(*host);
+
+  CSoundDlg sound(*document, ui, ui);
+  Open(sound);
+  EXPECT_EQ(host->windowTitle(), QString("Start/End Processing"));
+  ExpectEveryTextFitsAndNothingOverlaps(*host);
+  Click(1059);
+  EXPECT_EQ(Text(1063), "Servo torque OFF");
+  auto* torque = qobject_cast<QCheckBox*>(host->Widget(1063));
+  EXPECT_LE(torque->sizeHint().width(), torque->width());
+
+  CParamDlg param(*document, editor);
+  Open(param);
+  EXPECT_EQ(host->windowTitle(), QString("Parameters"));
+  EXPECT_EQ(Text(1062), "Slow replay, time");
+  ExpectEveryTextFitsAndNothingOverlaps(*host);
 }
 
 }  // namespace

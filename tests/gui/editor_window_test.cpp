@@ -23,6 +23,7 @@
 #include "fakes/gui/editor_window_fixture.h"
 #include "fakes/motion_pieces.h"
 #include "fakes/scoped_env.h"
+#include "fakes/scoped_language.h"
 #include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
 #include "formats/edit_data.h"
@@ -89,10 +90,10 @@ QRect PaintedRect(QWidget& widget) {
   return rect;
 }
 
-TEST_F(EditorWindowGuiTest, EveryTextFitsAndNothingOverlaps) {
-  StartWithPoses(2);
+// Every text of the window's page fits its control and no control covers
+// another.
+void ExpectEveryTextFitsAndNothingOverlaps(QWidget& page) {
   std::vector<QWidget*> painted;
-  QWidget& page = window->page();
   for (QWidget* widget : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     const QRect rect = widget->geometry();
     EXPECT_TRUE(page.rect().contains(rect)) << widget->metaObject()->className();
@@ -118,6 +119,42 @@ TEST_F(EditorWindowGuiTest, EveryTextFitsAndNothingOverlaps) {
           << painted[i]->metaObject()->className() << " " << painted[j]->metaObject()->className()
           << " at " << painted[i]->x() << "," << painted[i]->y() << " and " << painted[j]->x()
           << "," << painted[j]->y();
+}
+
+TEST_F(EditorWindowGuiTest, EveryTextFitsAndNothingOverlaps) {
+  StartWithPoses(2);
+  ExpectEveryTextFitsAndNothingOverlaps(window->page());
+}
+
+// Built in English, the window shows no Japanese but the pose labels, which
+// are the motion's own (saved in its file), and its texts fit as well.
+TEST_F(EditorWindowGuiTest, BuiltInEnglishTheWindowSpeaksEnglishAndItsTextsFit) {
+  ScopedLanguage english(Language::kEnglish);
+  StartWithPoses(2);
+  ExpectEveryTextFitsAndNothingOverlaps(window->page());
+  const auto isAscii = [](const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+  };
+  QStringList texts = {window->windowTitle()};
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) texts.append(button->text());
+    if (auto* label = qobject_cast<QLabel*>(widget)) texts.append(label->text());
+  }
+  for (QAction* action : window->menus().findChildren<QAction*>()) texts.append(action->text());
+  for (const QString& text : texts) EXPECT_TRUE(isAscii(text)) << text.toStdString();
+  EXPECT_EQ(window->windowTitle().toStdString(), "Untitled* - Kazo Motion Editor");
+
+  QStringList titles;
+  for (QAction* menu : window->menus().actions()) titles.append(menu->text());
+  EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Pose", "&Robot", "&View", "&Help"}));
+  EXPECT_EQ(Get<QPushButton>(ctl::kWriteProgram).text(), "Write program");
+  Click(ctl::kAddPose);
+  QStringList status;
+  for (QLabel* label : window->status().findChildren<QLabel*>()) status.append(label->text());
+  EXPECT_TRUE(status.contains("Pose 4 / 4")) << status.join('|').toStdString();
+  EXPECT_TRUE(status.contains("Add pose")) << status.join('|').toStdString();
+  QTabBar& tabs = Get<TabRow>(ctl::kPoseTabs).bar();
+  EXPECT_EQ(tabs.tabText(3), "ポーズ4") << "a pose's label is saved with it: never translated";
 }
 
 TEST_F(EditorWindowGuiTest, TypingInAServoFieldMarksModifiedButTheStartTimeDoesNot) {
