@@ -2,10 +2,11 @@
 # Builds the Debian package from the build with CPack and checks it: its
 # Depends come from the libraries the programs link, it holds the install
 # tree under /usr, and its programs run unpacked into a folder (dpkg -x).
-# Usage: check_deb.sh BUILD_DIR VERSION
+# Usage: check_deb.sh BUILD_DIR VERSION APP_ID
 set -euo pipefail
 build=$1
 version=$2
+app_id=$3
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kzdeb.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -24,15 +25,14 @@ deb=${debs[0]}
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # dpkg-shlibdeps' work: the libraries with their least versions.
-for library in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 'libcurl4[^,]*'; do
+for library in libc6 'libstdc\+\+6' libqt6widgets6 libqt6gui6 libqt6core6 'libcurl4[a-z0-9]*'; do
   grep -Eq "(^|, )$library \(>= [^)]+\)" <<< "$depends" ||
     fail "Depends has no $library with a version from dpkg-shlibdeps"
 done
 
 contents=$(dpkg-deb -c "$deb")
 for path in usr/bin/kzmotion usr/bin/kzmotion-cli usr/bin/kzcard usr/bin/KZSimulator \
-  usr/share/applications/io.github.kzmotion.KZMotion.desktop \
-  usr/share/metainfo/io.github.kzmotion.KZMotion.metainfo.xml \
+  usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml \
   usr/share/icons/hicolor/48x48/apps/kzmotion.png usr/share/man/man1/kzmotion.1 \
   usr/share/man/man1/kzmotion-cli.1 usr/share/kzmotion/STARTUP.XML; do
   grep -q " \./$path\$" <<< "$contents" || fail "the package lacks /$path"

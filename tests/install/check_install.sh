@@ -3,11 +3,11 @@
 # in its place and nothing else, the desktop entry and the AppStream metainfo
 # valid, and the installed programs running from wherever the prefix is
 # moved, with their settings in $XDG_CONFIG_HOME/KZMotion.
-# Usage: check_install.sh BUILD_DIR VERSION
+# Usage: check_install.sh BUILD_DIR VERSION APP_ID
 set -euo pipefail
 build=$1
 version=$2
-app_id=io.github.kzmotion.KZMotion
+app_id=$3
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kzinstall.XXXXXX")
 trap 'rm -rf "$work"' EXIT
