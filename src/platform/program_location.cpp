@@ -25,8 +25,12 @@ std::optional<std::string> ProgramFolder() {
 }
 
 std::optional<std::string> InstalledDataFolderOf(std::string_view programFolder,
+                                                 std::string_view programFolderName,
                                                  std::string_view dataFromProgram) {
-  if (programFolder.empty() || dataFromProgram.empty()) return std::nullopt;
+  if (dataFromProgram.empty()) return std::nullopt;
+  std::string_view name = programFolder;
+  while (!name.empty() && name.back() == kPathSeparator) name.remove_suffix(1);
+  if (name.empty() || FileNameOf(name) != programFolderName) return std::nullopt;
   std::string folder = JoinPath(programFolder, dataFromProgram);
   if (folder.back() != kPathSeparator) folder += kPathSeparator;
   if (!FolderExists(folder)) return std::nullopt;
@@ -36,7 +40,7 @@ std::optional<std::string> InstalledDataFolderOf(std::string_view programFolder,
 std::optional<std::string> InstalledDataFolder() {
   const auto programFolder = ProgramFolder();
   if (!programFolder) return std::nullopt;
-  return InstalledDataFolderOf(*programFolder, kDataFolderFromProgram);
+  return InstalledDataFolderOf(*programFolder, kProgramFolderName, kDataFolderFromProgram);
 }
 
 std::optional<std::string> InstalledSampleSetup() {

@@ -21,9 +21,12 @@ std::optional<std::string> InstalledDataFolder();
 // nullopt when there is none.
 std::optional<std::string> InstalledSampleSetup();
 
-// The same for a program in `programFolder` (with its trailing separator):
-// the folder `dataFromProgram` leads to from there, when it stands.
+// The same for a program in `programFolder`: the folder `dataFromProgram`
+// leads to from there, when it stands and the program's folder is named
+// `programFolderName` (an install's `bin`; a build keeps its programs
+// elsewhere, even with an install into the build folder beside them).
 std::optional<std::string> InstalledDataFolderOf(std::string_view programFolder,
+                                                 std::string_view programFolderName,
                                                  std::string_view dataFromProgram);
 
 // `$XDG_CONFIG_HOME`, else `$HOME/.config`, as system text, without a trailing
