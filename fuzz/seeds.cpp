@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "commands/binary_program_commands.h"
+#include "figure/figure_data.h"
 #include "formats/binary_program.h"
 #include "formats/edit_data.h"
 #include "formats/pose_text.h"
@@ -221,6 +222,7 @@ std::map<std::string, std::vector<std::string>> AllSeeds() {
       {"cp932_fuzz", Cp932Texts()},
       {"dry_run_fuzz", dryRuns},
       {"pose_text_fuzz", PoseTexts()},
+      {"figure_data_fuzz", {std::string(StandardFigureText())}},
   };
 }
 

@@ -10,7 +10,10 @@ packages=(
   libgtest-dev   # tests
   libgmock-dev
   qt6-base-dev          # the editor window (Qt 6 Widgets)
+  libqt6opengl6-dev     # the preview's figure (Qt OpenGL Widgets)
+  libgl1-mesa-dri       # OpenGL drawn in software where there is no GPU
   libcurl4-openssl-dev  # the FlashAir Wi-Fi card link
+  zlib1g-dev            # PNG pictures of the preview figure
   libcpp-httplib-dev    # kzcard, the card on loopback (devices and tests only)
   pkgconf               # cpp-httplib's build flags come from pkg-config
   fonts-ipafont-gothic  # Japanese text in the editor (IPAPGothic)

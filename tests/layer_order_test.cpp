@@ -19,8 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The layers, lowest first: each may include its own folder and those before it.
-constexpr std::array<std::string_view, 10> kLayers = {
-    "platform", "ui", "model", "formats", "link", "tools", "robot", "dialogs", "commands", "app"};
+constexpr std::array<std::string_view, 11> kLayers = {
+    "platform", "ui",     "model",   "formats",  "link", "tools",
+    "robot",    "figure", "dialogs", "commands", "app"};
 
 // The programs on top, side by side: each may include its own folder and the
 // layers up to `uses`, but not each other.
@@ -32,7 +33,7 @@ constexpr std::array<Top, 2> kTops = {{{"gui", "app"}, {"cli", "commands"}}};
 
 // Bytes to values and back: these layers ask the user nothing and read no
 // control, so that a tool, a test or a fuzzer can run them without a window.
-constexpr std::array<std::string_view, 3> kPureLayers = {"formats", "tools", "robot"};
+constexpr std::array<std::string_view, 4> kPureLayers = {"formats", "tools", "robot", "figure"};
 
 // Files, processes, sockets and signals: only src/platform may include these.
 // A trailing '/' stands for the whole folder.

@@ -177,7 +177,10 @@ TEST_F(PlaybackTest, TheWindowsLoopFieldsAreReadAtEachStep) {
   std::vector<int> sent{0};
   while (ui.timers.contains(0)) {
     Tick();
-    if (const int pose = TakeSent(); pose >= 0) sent.push_back(pose);
+    if (const int pose = TakeSent(); pose >= 0) {
+      sent.push_back(pose);
+      EXPECT_EQ(document->sentPose, pose) << "the preview follows the pose sent";
+    }
   }
   EXPECT_THAT(sent, ElementsAre(0, 1, 0, 0, 1, 0));
   ExpectStopped();

@@ -11,6 +11,7 @@
 #include "cli/link_commands.h"
 #include "cli/log_commands.h"
 #include "cli/motion_commands.h"
+#include "cli/preview_command.h"
 #include "cli/run_command.h"
 #include "model/settings_location.h"
 #include "version.h"
@@ -59,6 +60,13 @@ constexpr const char* kUsage =
     "                   what the robot will do with a program, without the robot: a\n"
     "                   timeline, or JSON; posture 0 standing, 1 ground, 2 chair;\n"
     "                   an image runs as a new one, or from recognition number N's entry\n"
+    "  preview MOTION.KZI -o OUT.png [--at SECONDS] [--view VIEW] [--size WxH]\n"
+    "                   draw the robot's figure at that moment of the motion (default\n"
+    "                   0; past the end, as it ends); VIEW front, side, top or 3d\n"
+    "                   (the default), size 640x480 unless given (16 to 4096 each)\n"
+    "  preview MOTION.KZI --frames DIR --fps N [--view VIEW] [--size WxH]\n"
+    "                   draw the whole motion as DIR/frame-00000.png, ... at N frames\n"
+    "                   per second (1-120)\n"
     "\n"
     "Options:\n"
     "  --settings FILE  settings file to read instead of KZMotion.ini (never written)\n"
@@ -131,6 +139,7 @@ int main(int argc, char** argv) {
   if (command == "names-to-jumps") return kz::RunNamesToJumps(*settingsPath, options, words);
   if (command == "convert-eyes") return kz::RunConvertEyes(*settingsPath, options, words);
   if (command == "run") return kz::RunDryRunCommand(words);
+  if (command == "preview") return kz::RunPreview(*settingsPath, options, words);
   if (command == "import-logs") return kz::RunImportLogs(*settingsPath, options, words);
   return Usage();
 }

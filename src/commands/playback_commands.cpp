@@ -19,6 +19,7 @@ bool RemoteSendCurrentPose(MotionDocument& document, EditorUi& ui) {
 void TogglePlayback(MotionDocument& document, EditorUi& ui) {
   if (ui.controls.IsChecked(ctl::kReplay) && document.poseCount() > 0) {
     BeginPlayback(document);
+    document.sentPose = -1;
     PlaybackStep(document, ui);
     return;
   }
@@ -31,6 +32,7 @@ void PlaybackStep(MotionDocument& document, EditorUi& ui) {
   if (!document.playing) return;
   TakeLoopSettings(document, ui.controls);
   const PlaybackSent sent = StepPlayback(document, ui.prompts);
+  if (sent.pose >= 0) document.sentPose = sent.pose;
   if (sent.waitMs >= 0)
     ui.controls.StartTimer(kPlaybackTimer, sent.waitMs);
   else

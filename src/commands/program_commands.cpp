@@ -7,6 +7,7 @@
 #include "commands/dry_run_commands.h"
 #include "commands/program_file.h"
 #include "commands/program_name_checks.h"
+#include "commands/program_options.h"
 #include "commands/program_path.h"
 #include "commands/standard_values.h"
 #include "formats/program_reader.h"
@@ -88,12 +89,8 @@ bool WriteMotionProgramTo(MotionDocument& document, CommandUi ui, const std::str
   if (!document.standardValues && !LoadStandardValues(document, ui)) return false;
   if (perPosture && !PerPostureFits(document, ui.prompts)) return false;
 
-  const Settings settings = document.settings();
-  ProgramOptions options;
-  options.standardValues = *document.standardValues;
+  ProgramOptions options = DocumentProgramOptions(document);
   options.perPosture = perPosture;
-  options.synchroRegister = settings.ReadInt(setting::kSynchroRegister);
-  options.waitSynchroTime = settings.ReadInt(setting::kWaitSynchroTime);
   // The whole program is built before the file is touched, so an abandoned
   // program leaves no partial file and the previous file stays as it was.
   const auto text = BuildProgramText(document.motion, options);

@@ -47,6 +47,15 @@ bool ReadSetupFile(MotionDocument& document, CommandUi ui, std::string& path,
   return true;
 }
 
+std::optional<StandardValues> ParsedStandardValues(const std::string& path,
+                                                   const std::string& contents, bool flashAir) {
+  const bool binary = !flashAir && NamesBinaryImage(path);
+  const auto values =
+      binary ? ParseStandardValuesBinary(contents) : ParseStandardValuesText(contents);
+  if (!values || !AreStandardValuesPlausible(*values)) return std::nullopt;
+  return values;
+}
+
 }  // namespace
 
 bool LoadStandardValues(MotionDocument& document, CommandUi ui) {
@@ -60,16 +69,23 @@ bool LoadStandardValues(MotionDocument& document, CommandUi ui) {
   } else if (!ReadSetupFile(document, ui, path, contents)) {
     return false;
   }
-  const bool binary = !document.useFlashAir && NamesBinaryImage(path);
-  const auto values =
-      binary ? ParseStandardValuesBinary(contents) : ParseStandardValuesText(contents);
-  if (!values || !AreStandardValuesPlausible(*values)) {
+  const auto values = ParsedStandardValues(path, contents, document.useFlashAir);
+  if (!values) {
     ui.prompts.ShowMessage(kMsgSetupReadFailed);
     document.standardValues.reset();
     return false;
   }
   document.standardValues = values;
   return true;
+}
+
+std::optional<StandardValues> PeekStandardValues(const MotionDocument& document) {
+  if (document.standardValues) return document.standardValues;
+  const std::string path =
+      document.setupOverride.value_or(document.settings().ReadText(setting::kSetupPath));
+  std::string contents;
+  if (path.empty() || !ReadWholeFile(path, contents, kSetupFileCapacity)) return std::nullopt;
+  return ParsedStandardValues(path, contents, false);
 }
 
 const StandardValues* RequireStandardValues(MotionDocument& document, CommandUi ui) {

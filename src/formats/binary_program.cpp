@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "formats/pose_leds.h"
+
 namespace kz {
 namespace {
 
@@ -119,13 +121,6 @@ void AppendEnd(std::string& out) {
   out.append(7, '\0');
 }
 
-// An LED byte as the robot takes it: dimmed to 0..50 under the brightness
-// limit.
-std::uint16_t LedWord(std::uint32_t value, int byte, bool limited) {
-  const std::uint32_t b = (value >> (8 * byte)) & 0xFFu;
-  return static_cast<std::uint16_t>(limited ? (b & 0xFCu) / 5 : b);
-}
-
 // Where a dispatch target at `target` keeps its start address, following one
 // jump; 0 when it holds none inside the image.
 std::uint32_t DispatchStartOf(std::string_view image, std::uint64_t target) {
@@ -162,10 +157,7 @@ std::size_t EncodeBinaryPose(const Pose& pose, const BinaryProgramOptions& optio
     Put16(out, static_cast<std::uint32_t>(options.torque));
   }
   out.append(28, '\0');
-  const bool limited = (pose.flags & kBrightnessLimit) != 0;
-  for (const std::uint32_t eye : {pose.leftEye, pose.rightEye})
-    for (int byte = 0; byte < 3; ++byte) Put16(out, LedWord(eye, byte, limited));
-  Put16(out, LedWord(static_cast<std::uint32_t>(pose.mouth), 0, limited));
+  for (const std::uint16_t led : PoseLedWords(pose)) Put16(out, led);
   Put16(out, 0);
 
   PutOp(out, kStoreData, kMotionTime);

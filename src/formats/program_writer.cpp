@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "formats/pose_leds.h"
 #include "formats/program_text.h"
 #include "platform/text_encoding.h"
 
@@ -42,13 +43,6 @@ std::int32_t ServoValue(const Pose& pose, int k, int postureIndex) {
   return pose.servo[index];
 }
 
-// An LED byte as the robot takes it: dimmed to 0..50 under the brightness
-// limit.
-std::uint16_t LedWord(std::uint32_t value, int byte, bool limited) {
-  const std::uint32_t b = (value >> (8 * byte)) & 0xFFu;
-  return static_cast<std::uint16_t>(limited ? (b & 0xFCu) / 5 : b);
-}
-
 std::uint32_t Offset(const std::string& out) { return static_cast<std::uint32_t>(out.size()); }
 
 // Overwrites a placeholder of the same length, as a seek and rewrite would.
@@ -81,15 +75,8 @@ void WritePoseGroup(const Pose& pose, const StandardValues& standard, int postur
     words[static_cast<std::size_t>(2 * k + 2)] =
         static_cast<std::uint16_t>(ServoValue(pose, k, postureIndex) - base);
   }
-  const bool limited = (pose.flags & kBrightnessLimit) != 0;
-  const std::uint16_t leds[] = {LedWord(pose.leftEye, 0, limited),
-                                LedWord(pose.leftEye, 1, limited),
-                                LedWord(pose.leftEye, 2, limited),
-                                LedWord(pose.rightEye, 0, limited),
-                                LedWord(pose.rightEye, 1, limited),
-                                LedWord(pose.rightEye, 2, limited),
-                                LedWord(static_cast<std::uint32_t>(pose.mouth), 0, limited)};
-  std::copy(std::begin(leds), std::end(leds), words.begin() + kFirstLedWord);
+  const auto leds = PoseLedWords(pose);
+  std::copy(leds.begin(), leds.end(), words.begin() + kFirstLedWord);
 
   AppendPoseGroup(out, IsPostureSection(postureIndex) ? PostureName(postureIndex) : "", pose.label,
                   words, pose.travelTime);

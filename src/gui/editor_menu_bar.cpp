@@ -86,6 +86,13 @@ EditorMenuBar::EditorMenuBar(QWidget* parent, Hooks hooks)
   Add(robot, QStringLiteral("キャプチャー(&C)"), ctl::kCapture);
   Add(robot, QStringLiteral("直接実行(&E)..."), ctl::kDirectExecute);
 
+  QMenu* view = addMenu(QStringLiteral("表示(&V)"));
+  preview_ = view->addAction(QStringLiteral("プレビュー(&P)"));
+  preview_->setCheckable(true);
+  preview_->setShortcut(QKeySequence(Qt::Key_F9));
+  shortcuts_.append(preview_->shortcut());
+  connect(preview_, &QAction::triggered, this, [this](bool shown) { hooks_.showPreview(shown); });
+
   QMenu* help = addMenu(QStringLiteral("ヘルプ(&H)"));
   QAction* about = help->addAction(QStringLiteral("バージョン情報(&A)..."));
   about->setShortcut(QKeySequence(Qt::Key_F1));
@@ -125,6 +132,7 @@ void EditorMenuBar::Refresh() {
   }
   undo_->setText(WithStep("元に戻す(&U)", hooks_.undoName()));
   redo_->setText(WithStep("やり直し(&R)", hooks_.redoName()));
+  preview_->setChecked(hooks_.previewShown());
 }
 
 }  // namespace kz

@@ -21,6 +21,8 @@ class EditorMenuBar : public QMenuBar {
     std::function<QString()> undoName;  // empty when there is nothing to undo
     std::function<QString()> redoName;
     std::function<void()> about;
+    std::function<bool()> previewShown;
+    std::function<void(bool)> showPreview;
   };
 
   EditorMenuBar(QWidget* parent, Hooks hooks);
@@ -39,6 +41,7 @@ class EditorMenuBar : public QMenuBar {
   QList<QKeySequence> shortcuts_;
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
+  QAction* preview_ = nullptr;
 };
 
 }  // namespace kz

@@ -12,20 +12,50 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/about_dlg.h"
+#include "commands/figure_file.h"
+#include "commands/program_options.h"
+#include "commands/standard_values.h"
+#include "commands/undo_commands.h"
+#include "formats/pose_leds.h"
 #include "gui/app_icon.h"
 #include "gui/editor_menu_bar.h"
 #include "gui/editor_status_bar.h"
 #include "gui/gui_text.h"
+#include "gui/preview_pane.h"
+#include "model/setting_keys.h"
+#include "robot/motion_timeline.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_template.h"
 #include "ui/messages.h"
 
 namespace kz {
 namespace {
+
+// The preview's first width beside the page, in pixels.
+constexpr int kPreviewWidth = 440;
+
+// Why the pane shows the standard figure rather than the user's own.
+QString FigureFileErrorText(const FigureFileError& error) {
+  const QString path = FromSystemText(error.path);
+  switch (error.fault) {
+    case FigureFileFault::kUnreadable:
+      return QStringLiteral("%1 を読めないため、標準のフィギュアを表示しています。").arg(path);
+    case FigureFileFault::kTooLarge:
+      return QStringLiteral("%1 が大きすぎるため、標準のフィギュアを表示しています。").arg(path);
+    case FigureFileFault::kNotUnderstood:
+      break;
+  }
+  if (error.line > 0)
+    return QStringLiteral("%1 の %2 行目が読めないため、標準のフィギュアを表示しています。")
+        .arg(path)
+        .arg(error.line);
+  return QStringLiteral("%1 に足りない項目があるため、標準のフィギュアを表示しています。").arg(path);
+}
 
 QString AboutItemText() { return QString::fromUtf8(MessageText(kMsgAboutMenuItem)); }
 
@@ -94,6 +124,22 @@ EditorWindow::EditorWindow(CKZMotionDlg& editor, Dialogs& dialogs)
   hooks.about = [this] {
     if (!AboutItemText().isEmpty()) ShowAbout();
   };
+  hooks.previewShown = [this] { return preview_ && !preview_->isHidden(); };
+  hooks.showPreview = [this](bool shown) { ShowPreview(shown); };
+
+  const MotionDocument* document = editor_.document();
+  const FigureFile figure = document ? LoadFigureFile(document->iniPath) : FigureFile{StandardFigure(), {}, {}};
+  figure_ = figure.data;
+  preview_ = new PreviewPane(figure_);
+  if (figure.error) preview_->ShowNotice(FigureFileErrorText(*figure.error));
+  split_ = new QSplitter(this);
+  split_->addWidget(scroll_);
+  split_->addWidget(preview_);
+  split_->setStretchFactor(0, 0);
+  split_->setStretchFactor(1, 1);
+  split_->setChildrenCollapsible(false);
+  preview_->setVisible(!document || document->settings().ReadBool(setting::kShowPreview));
+
   menus_ = new EditorMenuBar(this, std::move(hooks));
   status_ = new EditorStatusBar(this);
 
@@ -101,15 +147,17 @@ EditorWindow::EditorWindow(CKZMotionDlg& editor, Dialogs& dialogs)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->setMenuBar(menus_);
-  layout->addWidget(scroll_);
+  layout->addWidget(split_, 1);
   layout->addWidget(status_);
 
   // As large as the page needs, within the screen (a 1366x768 one too).
   setMinimumSize(320, 240);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   const int frame = 2 * scroll_->frameWidth();
+  const int previewWidth =
+      preview_->isHidden() ? 0 : kPreviewWidth + split_->handleWidth();
   QSize wanted(
-      pageSize.width() + frame + style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+      pageSize.width() + frame + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + previewWidth,
       pageSize.height() + frame + menus_->sizeHint().height() + status_->sizeHint().height());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     // Room for the window manager's title bar and a panel.
@@ -117,7 +165,10 @@ EditorWindow::EditorWindow(CKZMotionDlg& editor, Dialogs& dialogs)
     wanted = wanted.boundedTo(room);
   }
   resize(wanted);
+  // The page keeps its width; the preview takes what is left.
+  split_->setSizes({wanted.width() - previewWidth, previewWidth});
   setAcceptDrops(true);
+  FollowEditor();
 }
 
 EditorWindow::~EditorWindow() { disconnect(qApp, nullptr, this, nullptr); }
@@ -166,8 +217,59 @@ QString EditorWindow::LinkText() const {
 void EditorWindow::RefreshCaption() {
   DialogHost::RefreshCaption();
   if (!menus_ || !editor_.document()) return;
+  FollowEditor();
   menus_->Refresh();
   status_->Show(editor_, LinkText());
+}
+
+void EditorWindow::ShowPreview(bool shown) {
+  if (shown == !preview_->isHidden()) return;
+  // The window grows or shrinks by the pane, so that the page keeps its room.
+  const int width = preview_->isHidden() ? kPreviewWidth : preview_->width();
+  preview_->setVisible(shown);
+  resize(this->width() + (shown ? width : -width), height());
+  if (MotionDocument* document = editor_.document())
+    document->settings().WriteBool(setting::kShowPreview, shown);
+  previewedMotion_.reset();
+  FollowEditor();
+  menus_->Refresh();
+}
+
+void EditorWindow::FollowEditor() {
+  const MotionDocument* document = editor_.document();
+  if (!preview_ || preview_->isHidden() || !document) return;
+  // Before a command has loaded the standard values, the setup file's own,
+  // read once; without one, the fields' values stand for the angles.
+  if (!document->standardValues && !peekedStandard_) {
+    peekedStandard_ = PeekStandardValues(*document).value_or(StandardValues{});
+  }
+  const StandardValues standard =
+      document->standardValues.value_or(peekedStandard_.value_or(StandardValues{}));
+  const Motion motion = ShownState(*document, *this).motion;
+  if (motion != previewedMotion_ || standard != previewedStandard_) {
+    ProgramOptions options = DocumentProgramOptions(*document);
+    options.standardValues = standard;
+    preview_->SetMotion(MotionTimeline(motion, options), standard);
+    previewedMotion_ = motion;
+    previewedStandard_ = standard;
+  }
+
+  // The pose the robot was sent while it plays the motion live, else the
+  // pose being edited, its servos as the fields stand.
+  Pose pose;
+  if (document->playing && document->sentPose >= 0 && document->sentPose < document->poseCount()) {
+    pose = motion.poses[static_cast<std::size_t>(document->sentPose)];
+  } else if (document->hasCurrentPose()) {
+    pose = motion.poses[static_cast<std::size_t>(document->currentPose)];
+    for (int k = 0; k < kServoCount; ++k)
+      pose.servo[static_cast<std::size_t>(k)] =
+          static_cast<std::int16_t>(ReadNumber(ctl::ServoField(k)));
+  } else {
+    return;
+  }
+  ServoAngles angles{};
+  for (std::size_t k = 0; k < angles.size(); ++k) angles[k] = pose.servo[k] - standard[k];
+  preview_->ShowPose(angles, PoseLedWords(pose));
 }
 
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {

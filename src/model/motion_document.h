@@ -48,6 +48,8 @@ class MotionDocument {
   std::int32_t playRepeat = 0;
   bool playing = false;
   bool playBackward = false;
+  // The pose the live playback sent last, -1 before it sent one.
+  std::int32_t sentPose = -1;
   // When the next pose of the playback is due, on the monotonic clock.
   std::chrono::steady_clock::time_point playDue;
   std::int32_t slowRatio = 5;

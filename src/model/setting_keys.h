@@ -100,6 +100,8 @@ inline constexpr TextSetting kSimulatorFolder{"SIMULATOR", "FOLDER_PATH", "", 26
 // Seconds between writes of the recovery file while the motion is modified;
 // 0 writes none.
 inline constexpr IntSetting kAutosaveSeconds{"EDITOR", "AUTOSAVE_SECONDS", 60};
+// Whether the preview pane stands beside the pose editor.
+inline constexpr BoolSetting kShowPreview{"EDITOR", "SHOW_PREVIEW", true};
 // The motions opened or saved last, newest first.
 inline constexpr std::array kRecentFiles = {
     TextSetting{"EDITOR", "RECENT_FILE1", "", 260}, TextSetting{"EDITOR", "RECENT_FILE2", "", 260},

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "commands/recovery_files.h"
+#include "fakes/gui/editor_window_fixture.h"
 #include "fakes/motion_pieces.h"
 #include "fakes/scoped_env.h"
 #include "fakes/scripted_ui.h"
@@ -39,42 +40,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-class EditorWindowGuiTest : public ::testing::Test {
- protected:
-  void Start(const std::string& ini = "") {
-    folder.Write("KZMotion.ini", ini);
-    logic = std::make_unique<CKZMotionDlg>(folder.Path("KZMotion.ini"), ui, ui);
-    logic->document()->setupOverride = KZ_SOURCE_DIR "/samples/STARTUP.XML";
-    window = std::make_unique<EditorWindow>(*logic, ui);
-    window->Initialise();
-    window->show();
-  }
-
-  // Starts and adds the origin pose, then `added` more poses.
-  void StartWithPoses(int added) {
-    Start();
-    ui.answers.push_back(Button::kYes);
-    Click(ctl::kOriginPose);
-    for (int i = 0; i < added; ++i) Click(ctl::kAddPose);
-    ui.shown.clear();
-  }
-
-  template <typename Widget>
-  Widget& Get(int id) {
-    auto* widget = dynamic_cast<Widget*>(window->Widget(id));
-    if (!widget) throw std::runtime_error("no such control " + std::to_string(id));
-    return *widget;
-  }
-  void Click(int id) { QTest::mouseClick(window->Widget(id), Qt::LeftButton); }
-  QLineEdit& Field(int id) { return Get<QLineEdit>(id); }
-  MotionDocument* document() { return logic->document(); }
-
-  TempFolder folder;
-  ScriptedUi ui;
-  std::unique_ptr<CKZMotionDlg> logic;
-  std::unique_ptr<EditorWindow> window;
-};
 
 TEST_F(EditorWindowGuiTest, TheTemplateBuildsEveryControlInItsInitialState) {
   Start();
@@ -395,7 +360,7 @@ TEST_F(EditorWindowGuiTest, TheMenuBarAndStatusBarFollowTheMotionAndTheWindowFit
   QStringList titles;
   for (QAction* menu : window->menus().actions()) titles.append(menu->text());
   EXPECT_EQ(titles,
-            QStringList({"ファイル(&F)", "編集(&E)", "ポーズ(&P)", "ロボット(&R)", "ヘルプ(&H)"}));
+            QStringList({"ファイル(&F)", "編集(&E)", "ポーズ(&P)", "ロボット(&R)", "表示(&V)", "ヘルプ(&H)"}));
   auto statusTexts = [this] {
     QStringList texts;
     for (QLabel* label : window->status().findChildren<QLabel*>()) texts.append(label->text());

@@ -34,7 +34,7 @@ contents=$(dpkg-deb -c "$deb")
 for path in usr/bin/kzmotion usr/bin/kzmotion-cli usr/bin/kzcard usr/bin/KZSimulator \
   usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml \
   usr/share/icons/hicolor/48x48/apps/kzmotion.png usr/share/man/man1/kzmotion.1 \
-  usr/share/man/man1/kzmotion-cli.1 usr/share/kzmotion/STARTUP.XML; do
+  usr/share/man/man1/kzmotion-cli.1 usr/share/kzmotion/STARTUP.XML usr/share/kzmotion/kazo_figure.txt; do
   grep -q " \./$path\$" <<< "$contents" || fail "the package lacks /$path"
 done
 

@@ -19,8 +19,7 @@ cmake --install "$build" --prefix "$prefix" > "$work/install.log" || {
   fail "cmake --install"
 }
 
-# The tree, exactly. The figure data goes with the sample setup once the
-# source tree holds it.
+# The tree, exactly.
 expected=(
   bin/KZSimulator
   bin/kzcard
@@ -37,11 +36,11 @@ expected=(
   share/icons/hicolor/64x64/apps/kzmotion.png
   share/icons/hicolor/scalable/apps/kzmotion.svg
   share/kzmotion/STARTUP.XML
+  share/kzmotion/kazo_figure.txt
   share/man/man1/kzmotion-cli.1
   share/man/man1/kzmotion.1
   share/metainfo/$app_id.metainfo.xml
 )
-[[ -f "$prefix/share/kzmotion/kazo_figure.txt" ]] && expected+=(share/kzmotion/kazo_figure.txt)
 actual=$(cd "$prefix" && find . -type f -printf '%P\n' | LC_ALL=C sort)
 wanted=$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)
 if [[ "$actual" != "$wanted" ]]; then

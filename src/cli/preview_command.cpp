@@ -1,0 +1,231 @@
+#include "cli/preview_command.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "cli/exit_codes.h"
+#include "cli/number_word.h"
+#include "commands/figure_file.h"
+#include "commands/motion_file_commands.h"
+#include "commands/program_options.h"
+#include "commands/standard_values.h"
+#include "figure/figure_mesh.h"
+#include "figure/figure_picture.h"
+#include "figure/figure_view.h"
+#include "figure/kinematics.h"
+#include "formats/png_image.h"
+#include "model/setting_keys.h"
+#include "platform/file_io.h"
+#include "platform/paths.h"
+#include "platform/program_location.h"
+#include "platform/text_encoding.h"
+#include "robot/motion_timeline.h"
+
+namespace kz {
+namespace {
+
+constexpr const char* kPreviewUsage =
+    "usage: kzmotion-cli [--settings FILE] [--setup FILE] preview MOTION.KZI\n"
+    "         (-o OUT.png [--at SECONDS] | --frames DIR --fps N)\n"
+    "         [--view front|side|top|3d] [--size WxH]\n";
+
+constexpr int kLeastSide = 16, kMostSide = 4096;
+constexpr int kMostFps = 120;
+
+struct PreviewWords {
+  std::string input;
+  std::string output;  // -o: one picture
+  std::string frames;  // --frames: a folder of them
+  std::optional<double> seconds;
+  std::optional<int> fps;
+  FigureView view = FigureView::kTurned;
+  int width = 640;
+  int height = 480;
+};
+
+// Seconds from 0 on, fractions allowed; nullopt for anything else.
+std::optional<double> SecondsWord(const std::string& text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      !std::isfinite(value) || value < 0)
+    return std::nullopt;
+  return value;
+}
+
+bool ParseSize(const std::string& text, PreviewWords& words) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  const auto width = NumberWord(text.substr(0, x), kLeastSide, kMostSide);
+  const auto height = NumberWord(text.substr(x + 1), kLeastSide, kMostSide);
+  if (!width || !height) return false;
+  words.width = *width;
+  words.height = *height;
+  return true;
+}
+
+// Says what is wrong (nullptr when nothing) with the words as a whole.
+const char* Problem(const PreviewWords& words) {
+  if (words.input.empty()) return "needs a motion file";
+  if (words.output.empty() == words.frames.empty())
+    return "needs either -o OUT.png or --frames DIR";
+  if (!words.frames.empty() && !words.fps) return "--frames needs --fps N";
+  if (words.frames.empty() && words.fps) return "--fps is for --frames";
+  if (!words.frames.empty() && words.seconds)
+    return "--at is for -o: --frames writes the whole motion";
+  return nullptr;
+}
+
+std::optional<PreviewWords> ParsePreviewWords(const std::vector<std::string>& args) {
+  PreviewWords words;
+  const auto refuse = [](const std::string& what) -> std::optional<PreviewWords> {
+    std::fprintf(stderr, "kzmotion-cli preview: %s\n%s", what.c_str(), kPreviewUsage);
+    return std::nullopt;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (arg == "-o" && hasValue) {
+      words.output = args[++i];
+    } else if (arg == "--frames" && hasValue) {
+      words.frames = args[++i];
+    } else if (arg == "--at" && hasValue) {
+      words.seconds = SecondsWord(args[++i]);
+      if (!words.seconds) return refuse("--at takes seconds from 0, such as 2 or 1.5");
+    } else if (arg == "--fps" && hasValue) {
+      words.fps = NumberWord(args[++i], 1, kMostFps);
+      if (!words.fps) return refuse("--fps takes frames per second from 1 to 120");
+    } else if (arg == "--view" && hasValue) {
+      const auto view = FigureViewNamed(args[++i]);
+      if (!view) return refuse("--view takes front, side, top or 3d");
+      words.view = *view;
+    } else if (arg == "--size" && hasValue) {
+      if (!ParseSize(args[++i], words))
+        return refuse("--size takes WIDTHxHEIGHT, each from 16 to 4096, such as 640x480");
+    } else if (words.input.empty() && !arg.starts_with("-")) {
+      words.input = arg;
+    } else {
+      return refuse("unexpected " + arg);
+    }
+  }
+  if (const char* problem = Problem(words)) return refuse(problem);
+  return words;
+}
+
+// The standard values when a setup file is at hand (--setup, or the one the
+// settings remember); without one the servo values are drawn as they are.
+bool LoadPreviewStandardValues(CliSession& session) {
+  MotionDocument& document = session.document;
+  if (document.standardValues) return true;  // a motion program brought them
+  const std::string remembered = document.settings().ReadText(setting::kSetupPath);
+  if (!document.setupOverride && (remembered.empty() || !FileExists(remembered))) return true;
+  return LoadStandardValues(document, session.ui);
+}
+
+std::string Shown(const std::string& cp932) { return Cp932ToUtf8(cp932).value_or(cp932); }
+
+void WarnAboutFigureFile(const FigureFileError& error) {
+  const std::string path = Shown(error.path);
+  switch (error.fault) {
+    case FigureFileFault::kUnreadable:
+      std::fprintf(stderr, "kzmotion-cli preview: warning: cannot read %s", path.c_str());
+      break;
+    case FigureFileFault::kTooLarge:
+      std::fprintf(stderr, "kzmotion-cli preview: warning: %s is larger than %zu KiB", path.c_str(),
+                   kMaxFigureFileBytes >> 10);
+      break;
+    case FigureFileFault::kNotUnderstood:
+      if (error.line > 0)
+        std::fprintf(stderr, "kzmotion-cli preview: warning: %s: line %d is not understood",
+                     path.c_str(), error.line);
+      else
+        std::fprintf(stderr, "kzmotion-cli preview: warning: %s lacks an entry", path.c_str());
+      break;
+  }
+  std::fputs("; drawing the standard figure\n", stderr);
+}
+
+// What every picture of one run shares.
+struct Scene {
+  ServoTimeline timeline;
+  FigureData figure;
+  ViewAngles angles;
+  int width, height;
+};
+
+std::string PictureAt(const Scene& scene, double tick) {
+  const FigurePose pose = PoseFigure(scene.figure, scene.timeline.AnglesAt(tick));
+  const auto mesh = FigureMesh(pose, scene.timeline.LedsAt(tick));
+  return EncodePng(
+      RenderFigure(mesh, scene.angles, scene.width, scene.height, StandingHeight(scene.figure)));
+}
+
+bool WritePicture(const std::string& path, const std::string& png, const std::string& shown) {
+  if (!png.empty() && WriteFileAtomically(path, png)) return true;
+  std::fprintf(stderr, "kzmotion-cli preview: cannot write %s\n", shown.c_str());
+  return false;
+}
+
+// From 0 to the timeline's end, one frame every 60 / fps ticks.
+int WriteFrames(const Scene& scene, const std::string& folder, const std::string& shownFolder,
+                int fps) {
+  if (!CreateFolders(folder)) {
+    std::fprintf(stderr, "kzmotion-cli preview: cannot create the folder %s\n",
+                 shownFolder.c_str());
+    return kFailed;
+  }
+  const auto path = [&](std::int64_t frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05lld.png", static_cast<long long>(frame));
+    return JoinPath(folder, name);
+  };
+  const std::int64_t count = scene.timeline.end() * fps / kTicksPerSecond + 1;
+  for (std::int64_t frame = 0; frame < count; ++frame) {
+    const double tick = static_cast<double>(frame) * kTicksPerSecond / fps;
+    if (!WritePicture(path(frame), PictureAt(scene, tick), Shown(path(frame)))) return kFailed;
+  }
+  std::printf("Wrote %lld frames at %d per second to %s\n", static_cast<long long>(count), fps,
+              shownFolder.c_str());
+  // Left alone, as the user's files; but a tool that reads the numbered
+  // frames until one is missing would run on into them.
+  if (PathExists(path(count)))
+    std::fprintf(stderr,
+                 "kzmotion-cli preview: warning: %s still holds %s, and perhaps more, from "
+                 "an earlier run\n",
+                 shownFolder.c_str(), FileNameOf(Shown(path(count))).c_str());
+  return kDone;
+}
+
+}  // namespace
+
+int RunPreview(const std::string& settingsPath, const GlobalOptions& options,
+               const std::vector<std::string>& args) {
+  const auto words = ParsePreviewWords(args);
+  if (!words) return kBadCommandLine;
+  const auto input = CommandLinePath(words->input);
+  const auto target = CommandLinePath(words->output.empty() ? words->frames : words->output);
+  if (!input || !target) return kBadCommandLine;
+
+  CliSession session(settingsPath, options);
+  // A picture is made from local files: the standard values a motion
+  // program needs are never fetched over Wi-Fi.
+  session.document.useFlashAir = false;
+  if (!LoadMotionFile(session.document, session.ui, *input) || !LoadPreviewStandardValues(session))
+    return kFailed;
+  const FigureFile figure = LoadFigureFile(settingsPath);
+  if (figure.error) WarnAboutFigureFile(*figure.error);
+
+  const Scene scene{
+      MotionTimeline(session.document.motion, DocumentProgramOptions(session.document)),
+      figure.data, AnglesOf(words->view), words->width, words->height};
+  if (!words->frames.empty()) return WriteFrames(scene, *target, words->frames, *words->fps);
+  // Past the end the figure stands as the motion left it.
+  const double tick = std::min(words->seconds.value_or(0) * kTicksPerSecond,
+                               static_cast<double>(scene.timeline.end()));
+  return WritePicture(*target, PictureAt(scene, tick), words->output) ? kDone : kFailed;
+}
+
+}  // namespace kz

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/cli_session.h"
+
+namespace kz {
+
+// preview MOTION.KZI -o OUT.png [--at SECONDS] [--view V] [--size WxH]
+// preview MOTION.KZI --frames DIR --fps N [--view V] [--size WxH]
+// The figure as the motion moves it: one picture at a moment, or every
+// frame of the whole motion. Exit code 0 when written, 1 when the motion
+// cannot be read or a picture cannot be written, 2 for a bad command line.
+int RunPreview(const std::string& settingsPath, const GlobalOptions& options,
+               const std::vector<std::string>& args);
+
+}  // namespace kz

@@ -1,0 +1,173 @@
+#include "gui/preview_pane.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "figure/kinematics.h"
+#include "gui/figure_display.h"
+#include "gui/servo_curves_view.h"
+#include "robot/dry_run_report.h"
+
+namespace kz {
+namespace {
+
+constexpr int kFrameMs = 16;  // about 60 frames a second
+
+QString Seconds(double tick) {
+  return QString::fromStdString(SecondsText(static_cast<std::int64_t>(tick)));
+}
+
+}  // namespace
+
+PreviewPane::PreviewPane(const FigureData& figure, QWidget* parent)
+    : QWidget(parent), figureData_(figure) {
+  figureView_ = CreateFigureDisplay(StandingHeight(figure));
+  curves_ = new ServoCurvesView;
+  curves_->OnTimeClicked([this](double tick) { Seek(tick); });
+  tabs_ = new QTabWidget;
+  tabs_->addTab(&figureView_->widget(), QStringLiteral("フィギュア"));
+  tabs_->addTab(curves_, QStringLiteral("サーボ曲線"));
+
+  auto* views = new QHBoxLayout;
+  views->setSpacing(2);
+  const std::pair<const char*, FigureView> kViews[] = {{"正面", FigureView::kFront},
+                                                       {"側面", FigureView::kSide},
+                                                       {"上面", FigureView::kTop},
+                                                       {"3D", FigureView::kTurned}};
+  for (const auto& [name, view] : kViews) {
+    auto* button = new QPushButton(QString::fromUtf8(name));
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);  // Enter and the keys stay with the fields
+    connect(button, &QPushButton::clicked, this, [this, view = view] { ShowView(view); });
+    views->addWidget(button);
+  }
+  views->addStretch();
+
+  play_ = new QToolButton;
+  play_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+  play_->setToolTip(QStringLiteral("再生"));
+  play_->setFocusPolicy(Qt::NoFocus);
+  connect(play_, &QToolButton::clicked, this, [this] { playing() ? Pause() : Play(); });
+  slider_ = new QSlider(Qt::Horizontal);
+  slider_->setFocusPolicy(Qt::NoFocus);
+  connect(slider_, &QSlider::valueChanged, this, [this](int tick) { Seek(tick); });
+  timeText_ = new QLabel;
+  auto* transport = new QHBoxLayout;
+  transport->addWidget(play_);
+  transport->addWidget(slider_, 1);
+  transport->addWidget(timeText_);
+
+  notice_ = new QLabel;
+  notice_->setWordWrap(true);
+  notice_->hide();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(notice_);
+  layout->addWidget(tabs_, 1);
+  layout->addLayout(views);
+  layout->addLayout(transport);
+
+  frames_ = new QTimer(this);
+  frames_->setInterval(kFrameMs);
+  connect(frames_, &QTimer::timeout, this, [this] { Advance(); });
+  ShowAngles(shown_, {});
+  ShowTime();
+}
+
+void PreviewPane::SetMotion(const ServoTimeline& timeline, const StandardValues& standard) {
+  timeline_ = timeline;
+  curves_->SetTimeline(timeline_, standard);
+  {
+    const QSignalBlocker quiet(slider_);
+    slider_->setRange(0, static_cast<int>(timeline_.end()));
+  }
+  if (tick_ > static_cast<double>(timeline_.end())) tick_ = static_cast<double>(timeline_.end());
+  if (playing()) ShowAngles(timeline_.AnglesAt(tick_), timeline_.LedsAt(tick_));
+  ShowTime();
+}
+
+void PreviewPane::ShowPose(const ServoAngles& angles, const LedWords& leds) {
+  // The window hands the pose over after every event; only a change of it
+  // takes the figure away from a moment the slider picked.
+  if (edited_ && edited_->first == angles && edited_->second == leds) return;
+  edited_.emplace(angles, leds);
+  if (!playing()) ShowAngles(angles, leds);
+}
+
+bool PreviewPane::playing() const { return frames_->isActive(); }
+
+void PreviewPane::Play() {
+  if (timeline_.end() <= 0) return;
+  // From the start again once the end was reached.
+  if (tick_ >= static_cast<double>(timeline_.end())) tick_ = 0;
+  playedFrom_ = tick_;
+  clock_.start();
+  frames_->start();
+  play_->setIcon(style()->standardIcon(QStyle::SP_MediaPause));
+  play_->setToolTip(QStringLiteral("一時停止"));
+  Advance();
+}
+
+void PreviewPane::Pause() {
+  frames_->stop();
+  play_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+  play_->setToolTip(QStringLiteral("再生"));
+}
+
+void PreviewPane::Seek(double tick) {
+  tick_ = std::clamp(tick, 0.0, static_cast<double>(timeline_.end()));
+  if (playing()) {
+    playedFrom_ = tick_;
+    clock_.restart();
+  }
+  ShowAngles(timeline_.AnglesAt(tick_), timeline_.LedsAt(tick_));
+  ShowTime();
+}
+
+void PreviewPane::ShowNotice(const QString& text) {
+  notice_->setText(text);
+  notice_->setVisible(!text.isEmpty());
+}
+
+QString PreviewPane::notice() const { return notice_->isHidden() ? QString() : notice_->text(); }
+
+void PreviewPane::ShowView(FigureView view) {
+  figureView_->SetAngles(AnglesOf(view));
+  tabs_->setCurrentWidget(&figureView_->widget());
+}
+
+void PreviewPane::Advance() {
+  tick_ = playedFrom_ + static_cast<double>(clock_.elapsed()) * kTicksPerSecond / 1000.0;
+  if (tick_ >= static_cast<double>(timeline_.end())) {
+    tick_ = static_cast<double>(timeline_.end());
+    Pause();
+  }
+  ShowAngles(timeline_.AnglesAt(tick_), timeline_.LedsAt(tick_));
+  ShowTime();
+}
+
+void PreviewPane::ShowAngles(const ServoAngles& angles, const LedWords& leds) {
+  shown_ = angles;
+  figureView_->SetMesh(FigureMesh(PoseFigure(figureData_, angles), leds));
+}
+
+void PreviewPane::ShowTime() {
+  {
+    const QSignalBlocker quiet(slider_);
+    slider_->setValue(static_cast<int>(tick_));
+  }
+  curves_->SetTime(tick_);
+  timeText_->setText(Seconds(tick_) + QStringLiteral(" / ") +
+                     Seconds(static_cast<double>(timeline_.end())) + QStringLiteral(" 秒"));
+}
+
+}  // namespace kz

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "model/pose.h"
+#include "robot/servo_timeline.h"
+
+namespace kz {
+
+// The 20 servos' targets over the motion's time, one line per servo in its
+// limb's colour, the poses' starts marked, the current time shown. The
+// servos' names stand on the left: clicking one hides or shows its line.
+// The band is the range the editor allows a servo (its spin range about the
+// standard value); a pose that leaves it is marked red. Clicking the plot
+// asks for that time.
+class ServoCurvesView : public QWidget {
+ public:
+  explicit ServoCurvesView(QWidget* parent = nullptr);
+
+  void SetTimeline(const ServoTimeline& timeline, const StandardValues& standard);
+  void SetTime(double tick);
+  // Called with the tick clicked in the plot.
+  void OnTimeClicked(std::function<void(double)> handler) { timeClicked_ = std::move(handler); }
+
+  bool IsShown(int servo) const { return shown_[static_cast<std::size_t>(servo)]; }
+  void ToggleServo(int servo);
+  // Where servo k's name is drawn, for a click to find.
+  QRect NameRect(int servo) const;
+  // How many moves reach past the allowed range.
+  int MovesOutOfRange() const { return outOfRange_; }
+
+  QSize sizeHint() const override { return {420, 360}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  QRect PlotRect() const;
+  double TickAt(int x) const;
+  int XOf(double tick) const;
+  int YOf(double tenths) const;
+
+  ServoTimeline timeline_;
+  StandardValues standard_{};
+  double tick_ = 0;
+  int outOfRange_ = 0;
+  std::array<bool, kServoCount> shown_{};
+  std::function<void(double)> timeClicked_;
+};
+
+}  // namespace kz
