@@ -22,6 +22,10 @@ packages=(
   libclang-rt-14-dev    # libFuzzer and the sanitizers' runtimes for clang 14
   xvfb                  # a display for screenshots of the editor
   xauth
+  dpkg-dev              # the Debian package: dpkg-shlibdeps finds its Depends
+  file                  # CPack tells the programs among the files with it
+  desktop-file-utils    # desktop-file-validate, in the install test
+  appstream             # appstreamcli validate, in the install test
 )
 
 missing=()

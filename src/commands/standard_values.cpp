@@ -2,6 +2,7 @@
 
 #include "formats/setup_file.h"
 #include "platform/file_io.h"
+#include "platform/program_location.h"
 #include "platform/text_encoding.h"
 #include "ui/local_text.h"
 #include "ui/messages.h"
@@ -30,6 +31,10 @@ bool ReadSetupFile(MotionDocument& document, CommandUi ui, std::string& path,
                : LocalText{"設定ファイル|STARTUP.XML||", "Setup file|STARTUP.XML||"}));
     request.defaultExtension = binary ? "BIN" : "XML";
     request.initialName = path;
+    // Nothing named yet: an installed editor offers the sample setup file
+    // it carries (a model-1 STARTUP.XML). It is never taken unasked: the
+    // standard values are the user's own robot's.
+    if (path.empty() && !binary) request.initialName = InstalledSampleSetup().value_or("");
     const auto answer = ui.dialogs.AskFile(request);
     if (!answer) return false;
     path = answer->path;

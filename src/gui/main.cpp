@@ -13,6 +13,7 @@
 #include "gui/qt_dialogs.h"
 #include "gui/qt_prompts.h"
 #include "gui/qt_translations.h"
+#include "install_layout.h"
 #include "model/language_setting.h"
 #include "model/settings_location.h"
 
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
   QApplication::setStyle(QStyleFactory::create("Fusion"));
   QApplication::setFont(kz::DialogFont());
   QApplication::setWindowIcon(kz::AppIcon());
+  // The installed desktop entry (packaging/), whose icon the desktop shows.
+  QGuiApplication::setDesktopFileName(kz::kDesktopAppId);
   QTranslator qtTexts;
   // Without them Qt's own texts stay English; in English they are not wanted.
   if (kz::CurrentLanguage() == kz::Language::kJapanese) kz::InstallQtTranslations(qtTexts);

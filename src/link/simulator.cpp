@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/program_location.h"
 #include "platform/simulator_channel.h"
 #include "platform/temporary_folder.h"
 #include "ui/messages.h"
@@ -16,8 +17,10 @@ constexpr int kSearchWaitMs = 100;
 
 std::string SimulatorPath(const MotionDocument& document) {
   const std::size_t cut = document.iniPath.rfind(kPathSeparator);
-  const std::string defaultFolder =
+  std::string defaultFolder =
       cut == std::string::npos ? std::string() : document.iniPath.substr(0, cut + 1);
+  // An installed editor keeps its settings apart from its programs.
+  if (InstalledDataFolder()) defaultFolder = ProgramFolder().value_or(defaultFolder);
   const std::string folder = document.settings().ReadText(setting::kSimulatorFolder, defaultFolder);
   // A folder given with its final separator gives two in a row; the file
   // system takes that as one.

@@ -15,7 +15,8 @@ namespace kz {
 inline constexpr const char* kSimulatorExecutable = "KZSimulator";
 
 // Where the settings say the executable is: SIMULATOR/FOLDER_PATH, by
-// default the settings file's folder. Not checked.
+// default the settings file's folder, or for an installed editor its own
+// folder (where `cmake --install` puts KZSimulator). Not checked.
 std::string SimulatorPath(const MotionDocument& document);
 
 // Starts the executable at `exePath` with "-m" and waits up to 100 x 100 ms

@@ -20,7 +20,10 @@ std::optional<std::string> ChooseSettingsPath(const std::optional<std::string>& 
 std::optional<std::string> LocateSettingsFile(const std::optional<std::string>& overridePath) {
   if (overridePath) return overridePath;
   const auto programFolder = ProgramFolder();
-  const bool writable = programFolder && IsWritableFolder(*programFolder);
+  // An installed editor never keeps its settings among the installed
+  // programs, even in a prefix the user may write (~/.local).
+  const bool writable =
+      programFolder && !InstalledDataFolder() && IsWritableFolder(*programFolder);
   return ChooseSettingsPath(programFolder, writable, UserConfigFolder());
 }
 

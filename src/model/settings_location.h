@@ -9,7 +9,8 @@ inline constexpr const char* kSettingsFileName = "KZMotion.ini";
 
 // Where the settings file lives: `overridePath` when given (the --settings
 // option); else "KZMotion.ini" beside the program when that folder is
-// writable; else KZMotion/KZMotion.ini in the user's configuration folder
+// writable and the program is not an installed one (InstalledDataFolder);
+// else KZMotion/KZMotion.ini in the user's configuration folder
 // ($XDG_CONFIG_HOME, else ~/.config), its KZMotion folder created.
 // System text (CP932); nullopt when no place can be found.
 std::optional<std::string> LocateSettingsFile(const std::optional<std::string>& overridePath);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "install_layout.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
@@ -21,6 +22,33 @@ std::optional<std::string> ProgramFolder() {
   const auto cp932 = Utf8ToCp932(std::string_view(buffer, static_cast<std::size_t>(length)));
   if (!cp932) return std::nullopt;
   return FolderOf(*cp932);
+}
+
+std::optional<std::string> InstalledDataFolderOf(std::string_view programFolder,
+                                                 std::string_view programFolderName,
+                                                 std::string_view dataFromProgram) {
+  if (dataFromProgram.empty()) return std::nullopt;
+  std::string_view name = programFolder;
+  while (!name.empty() && name.back() == kPathSeparator) name.remove_suffix(1);
+  if (name.empty() || FileNameOf(name) != programFolderName) return std::nullopt;
+  std::string folder = JoinPath(programFolder, dataFromProgram);
+  if (folder.back() != kPathSeparator) folder += kPathSeparator;
+  if (!FolderExists(folder)) return std::nullopt;
+  return folder;
+}
+
+std::optional<std::string> InstalledDataFolder() {
+  const auto programFolder = ProgramFolder();
+  if (!programFolder) return std::nullopt;
+  return InstalledDataFolderOf(*programFolder, kProgramFolderName, kDataFolderFromProgram);
+}
+
+std::optional<std::string> InstalledSampleSetup() {
+  const auto folder = InstalledDataFolder();
+  if (!folder) return std::nullopt;
+  std::string path = JoinPath(*folder, "STARTUP.XML");
+  if (!FileExists(path)) return std::nullopt;
+  return path;
 }
 
 namespace {

@@ -2,12 +2,32 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kz {
 
 // Folder of the running program, with its trailing separator, as system text;
 // nullopt when it cannot be found or expressed in CP932.
 std::optional<std::string> ProgramFolder();
+
+// The data folder of an installed KZMotion (the sample setup file, the
+// figure data): `share/kzmotion` of the install prefix, found from the
+// program's own folder (`bin`) so that an install into any prefix works.
+// With its trailing separator; nullopt when the program does not run from an
+// installed tree, as in a build folder.
+std::optional<std::string> InstalledDataFolder();
+
+// The sample robot setup file (STARTUP.XML) in InstalledDataFolder();
+// nullopt when there is none.
+std::optional<std::string> InstalledSampleSetup();
+
+// The same for a program in `programFolder`: the folder `dataFromProgram`
+// leads to from there, when it stands and the program's folder is named
+// `programFolderName` (an install's `bin`; a build keeps its programs
+// elsewhere, even with an install into the build folder beside them).
+std::optional<std::string> InstalledDataFolderOf(std::string_view programFolder,
+                                                 std::string_view programFolderName,
+                                                 std::string_view dataFromProgram);
 
 // `$XDG_CONFIG_HOME`, else `$HOME/.config`, as system text, without a trailing
 // separator; nullopt when neither is set or expressible.
