@@ -14,7 +14,7 @@ constexpr int kReject = 2;
 bool CheckLogServoValues(MotionDocument& document, CommandUi ui,
                          std::array<std::int16_t, kServoCount>& values) {
   for (std::size_t k = 0; k < values.size(); ++k) {
-    if (values[k] >= -1500 && values[k] <= 1500) continue;
+    if (values[k] >= -kServoLimit && values[k] <= kServoLimit) continue;
     if (document.logFixAnswer == 0) {
       const Button answer = ui.prompts.ShowMessage(kMsgFixServoLogValues, BoxKind::kYesNoQuestion);
       document.logFixAnswer = answer == Button::kYes ? kCorrectToOrigin : kReject;

@@ -14,11 +14,6 @@ constexpr std::array<std::size_t, kServoCount> kTextOffsets = {
     4627, 4970, 5313, 5656, 5999, 6342, 6685, 7028, 7371, 7714};
 constexpr std::size_t kTextValueLength = 6;  // "0x" and four digits
 
-// The servo range: a standard value outside it is no standard value, and the
-// file that gave it is no setup file.
-constexpr int kLowestServoValue = -1500;
-constexpr int kHighestServoValue = 1500;
-
 int LowerHexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -57,9 +52,11 @@ std::optional<StandardValues> ParseStandardValuesText(std::string_view text) {
   return values;
 }
 
+// A standard value outside the servo range is no standard value, and the
+// file that gave it is no setup file.
 bool AreStandardValuesPlausible(const StandardValues& values) {
   for (const int value : values)
-    if (value < kLowestServoValue || value > kHighestServoValue) return false;
+    if (value < -kServoLimit || value > kServoLimit) return false;
   return true;
 }
 

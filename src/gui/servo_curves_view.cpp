@@ -11,9 +11,8 @@
 namespace kz {
 namespace {
 
-// The editor's servo fields allow this much either way (tenths of a degree);
-// the plot shows a little beyond, where a pose from elsewhere may go.
-constexpr int kAllowed = 1500;
+// The plot shows a little beyond the servo range, where a pose from
+// elsewhere may go.
 constexpr int kShownRange = 1700;
 constexpr int kNameWidth = 64;
 constexpr int kRowHeight = 13;
@@ -68,7 +67,7 @@ void ServoCurvesView::SetTimeline(const ServoTimeline& timeline, const StandardV
   outOfRange_ = 0;
   for (const TimelineMove& move : timeline_.moves()) {
     for (std::size_t k = 0; k < move.to.size(); ++k)
-      if (std::abs(move.to[k] + standard_[k]) > kAllowed) {
+      if (std::abs(move.to[k] + standard_[k]) > kServoLimit) {
         ++outOfRange_;
         break;
       }
@@ -102,13 +101,15 @@ int ServoCurvesView::XOf(double tick) const {
 
 double ServoCurvesView::TickAt(int x) const {
   const QRect plot = PlotRect();
-  const double share = std::clamp(static_cast<double>(x - plot.left()) / std::max(plot.width(), 1), 0.0, 1.0);
+  const double share =
+      std::clamp(static_cast<double>(x - plot.left()) / std::max(plot.width(), 1), 0.0, 1.0);
   return share * static_cast<double>(timeline_.end());
 }
 
 int ServoCurvesView::YOf(double tenths) const {
   const QRect plot = PlotRect();
-  return plot.center().y() - static_cast<int>(std::lround(tenths / kShownRange * plot.height() / 2));
+  return plot.center().y() -
+         static_cast<int>(std::lround(tenths / kShownRange * plot.height() / 2));
 }
 
 void ServoCurvesView::paintEvent(QPaintEvent*) {
@@ -118,8 +119,11 @@ void ServoCurvesView::paintEvent(QPaintEvent*) {
 
   // Beyond the allowed range, and the standard values' line.
   const QColor forbidden(255, 220, 220);
-  painter.fillRect(QRect(QPoint(plot.left(), plot.top()), QPoint(plot.right(), YOf(kAllowed))), forbidden);
-  painter.fillRect(QRect(QPoint(plot.left(), YOf(-kAllowed)), QPoint(plot.right(), plot.bottom())), forbidden);
+  painter.fillRect(QRect(QPoint(plot.left(), plot.top()), QPoint(plot.right(), YOf(kServoLimit))),
+                   forbidden);
+  painter.fillRect(
+      QRect(QPoint(plot.left(), YOf(-kServoLimit)), QPoint(plot.right(), plot.bottom())),
+      forbidden);
   painter.setPen(QColor(200, 200, 200));
   painter.drawLine(plot.left(), YOf(0), plot.right(), YOf(0));
   painter.drawRect(plot);
@@ -148,7 +152,8 @@ void ServoCurvesView::paintEvent(QPaintEvent*) {
   for (int k = 0; k < kServoCount; ++k) {
     if (!shown_[static_cast<std::size_t>(k)] || timeline_.moves().empty()) continue;
     const auto value = [&](double tick) {
-      return timeline_.AnglesAt(tick)[static_cast<std::size_t>(k)] + standard_[static_cast<std::size_t>(k)];
+      return timeline_.AnglesAt(tick)[static_cast<std::size_t>(k)] +
+             standard_[static_cast<std::size_t>(k)];
     };
     QPainterPath path(QPointF(XOf(0), YOf(value(0))));
     for (const TimelineMove& move : timeline_.moves()) {
@@ -164,9 +169,11 @@ void ServoCurvesView::paintEvent(QPaintEvent*) {
     painter.setBrush(Qt::red);
     painter.setPen(Qt::NoPen);
     for (const TimelineMove& move : timeline_.moves()) {
-      const double target = move.to[static_cast<std::size_t>(k)] + standard_[static_cast<std::size_t>(k)];
-      if (std::abs(target) > kAllowed)
-        painter.drawEllipse(QPointF(XOf(static_cast<double>(move.start + move.travel)), YOf(target)), 3.5, 3.5);
+      const double target =
+          move.to[static_cast<std::size_t>(k)] + standard_[static_cast<std::size_t>(k)];
+      if (std::abs(target) > kServoLimit)
+        painter.drawEllipse(
+            QPointF(XOf(static_cast<double>(move.start + move.travel)), YOf(target)), 3.5, 3.5);
     }
     painter.setBrush(Qt::NoBrush);
   }

@@ -15,8 +15,6 @@
 namespace kz {
 namespace {
 
-constexpr int kServoLimit = 1500;
-
 // The check the editor makes before it stores a pose.
 bool TravelTimeAccepted(const MotionDocument& document, Prompts& prompts, int travelTime) {
   if (!document.speedCheck || travelTime >= kMinimumCheckedTravelTime) return true;

@@ -7,6 +7,9 @@
 namespace kz {
 
 inline constexpr int kServoCount = 20;
+// A servo value lies within -kServoLimit..kServoLimit (tenths of a degree):
+// the editor's fields, setup files, captures and servo logs all keep to it.
+inline constexpr int kServoLimit = 1500;
 
 // Pose flags.
 inline constexpr std::uint32_t kBrightnessLimit = 0x01;

@@ -36,7 +36,7 @@ std::vector<PoseFieldRange> PoseFieldRanges(const MotionDocument& document) {
       {ctl::kStartTime, ctl::kStartTimeSpin, 0, 32767},
   };
   for (int k = 0; k < ctl::kServoCount; ++k)
-    ranges.push_back({ctl::ServoField(k), ctl::ServoSpin(k), -1500, 1500});
+    ranges.push_back({ctl::ServoField(k), ctl::ServoSpin(k), -kServoLimit, kServoLimit});
   return ranges;
 }
 
