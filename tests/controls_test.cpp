@@ -35,7 +35,8 @@ TEST(Messages, TextsByIdWithArguments) {
             "値が変更されています。\n編集ファイルに書出しますか？\nいいえを答えると変更した値が破棄"
             "されます。");
   EXPECT_EQ(FormatMessage(166, {"timeout"}), "FlashAirとの通信に失敗しました[timeout]");
-  EXPECT_EQ(FormatMessage(61714, {"1", "472"}), "1 から 472 までの整数を入力してください。");
+  EXPECT_EQ(FormatMessage(203, {"待ち時間", "0", "3000"}),
+            "[待ち時間]の値が正しくありません。\n0から3000までの整数を入力してください。");
   EXPECT_EQ(MessageText(101), "バージョン情報 KZMotion(&A)...");
   EXPECT_EQ(MessageText(999), "");
 }

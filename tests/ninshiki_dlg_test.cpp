@@ -59,12 +59,10 @@ TEST_F(NinshikiDlgTest, PickingAWordFillsInItsNumberUnlessItHasNone) {
 TEST_F(NinshikiDlgTest, OkTakesOnlyAnIntegerFrom1To472) {
   const struct {
     const char* typed;
-    int message;  // 0: accepted
-    int number;
+    int number;  // 0: refused
   } cases[] = {
-      {"1", 0, 1},     {"472", 0, 472},   {" 23 ", 0, 23},   {"+7", 0, 7},
-      {"0", 61714, 0}, {"473", 61714, 0}, {"-1", 61714, 0},  {"abc", 61712, 0},
-      {"", 61712, 0},  {"12x", 61712, 0}, {"+-3", 61712, 0}, {"99999999999", 61712, 0},
+      {"1", 1},  {"472", 472}, {" 23 ", 23}, {"+7", 7},  {"0", 0},   {"473", 0},
+      {"-1", 0}, {"abc", 0},   {"", 0},      {"12x", 0}, {"+-3", 0}, {"99999999999", 0},
   };
   for (const auto& c : cases) {
     CNinshikiDlg dialog = Opened(5);
@@ -72,18 +70,16 @@ TEST_F(NinshikiDlgTest, OkTakesOnlyAnIntegerFrom1To472) {
     controls.focus = 0;
     controls.SetText(ctl::kRecognitionNumber, c.typed);
     const bool closed = dialog.OnEvent(controls, kIdOk, ControlEvent::kClicked);
-    EXPECT_EQ(closed, c.message == 0) << c.typed;
-    if (c.message == 0) {
+    EXPECT_EQ(closed, c.number != 0) << c.typed;
+    if (closed) {
       EXPECT_EQ(dialog.recognitionNumber, c.number) << c.typed;
       EXPECT_THAT(ui.shown, IsEmpty()) << c.typed;
       continue;
     }
     EXPECT_EQ(dialog.recognitionNumber, 5) << c.typed;
-    ASSERT_THAT(ui.shownIds(), ElementsAre(c.message)) << c.typed;
+    ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgValueOutOfRange)) << c.typed;
     EXPECT_EQ(ui.shown[0].kind, BoxKind::kExclamation);
-    if (c.message == 61714) {
-      EXPECT_THAT(ui.shown[0].args, ElementsAre("1", "472"));
-    }
+    EXPECT_THAT(ui.shown[0].args, ElementsAre(SystemText("音声認識番号"), "1", "472"));
     EXPECT_EQ(controls.focus, ctl::kRecognitionNumber) << c.typed;
   }
 }

@@ -97,15 +97,15 @@ TEST_F(ParamDlgTest, OkWritesEveryValueIntoTheDocumentAndTheSettings) {
            Model(param::kModel1),
            Expect([](ScriptedControls& c) { EXPECT_FALSE(c.IsEnabled(param::kProgramTorque)); }),
            Model(param::kModel2), Tick(param::kSpeedCheck, false), Tick(param::kPowerCheck, true),
-           Tick(param::kSlowCheck, true), Type(param::kSlowRatio, "x2"),
-           Type(param::kProgramTorque, "-30"), Click(kIdOk)}));
-  EXPECT_THAT(Written(), ElementsAre("2", "0", "1", "1", "0", "-30", "0"));
+           Tick(param::kSlowCheck, true), Type(param::kSlowRatio, "2"),
+           Type(param::kProgramTorque, "30"), Click(kIdOk)}));
+  EXPECT_THAT(Written(), ElementsAre("2", "0", "1", "1", "2", "30", "0"));
   EXPECT_EQ(document->kazoModel, 2);
   EXPECT_FALSE(document->speedCheck);
   EXPECT_TRUE(document->powerCheck);
   EXPECT_TRUE(document->slowCheck);
-  EXPECT_EQ(document->slowRatio, 0) << "letters read as 0";
-  EXPECT_EQ(document->programTorque, -30);
+  EXPECT_EQ(document->slowRatio, 2);
+  EXPECT_EQ(document->programTorque, 30);
   EXPECT_FALSE(document->useFlashAir);
 
   // Without the speed check a short travel time is taken.

@@ -87,7 +87,7 @@ TEST_F(SoundDlgTest, SwitchingKeepsBothSidesAndOkStoresThem) {
     return Expect([expected](ScriptedControls& c) { EXPECT_EQ(ShownIn(c), expected); });
   };
   EXPECT_TRUE(
-      Run({shows(start), Type(sound::kSound, "a.wav"), Type(sound::kWait, "abc"),
+      Run({shows(start), Type(sound::kSound, "a.wav"), Type(sound::kWait, "0"),
            Tick(sound::kTorque, true), Radio(sound::kShowEnd), shows(end), Type(sound::kWait, "45"),
            Tick(sound::kTorque, false), Radio(sound::kShowStart),
            shows({"a.wav", "0", true, "サーボトルクON"}), Type(sound::kSound, "b.wav"),
@@ -124,6 +124,28 @@ TEST_F(SoundDlgTest, ASoundNameNoProgramCanCarryIsRefusedAtOk) {
   EXPECT_EQ(document->motion.startSound, "a.wav");
   EXPECT_EQ(document->motion.endSound, "c.wav");
   EXPECT_NE(Six(*document), before);
+}
+
+TEST_F(SoundDlgTest, AWaitTypedOutOfRangeStaysAsTypedAndOkTurnsToItsSide) {
+  const auto before = Six(*document);
+  const auto shows = [](int side, const std::string& wait) {
+    return Expect([side, wait](ScriptedControls& c) {
+      EXPECT_TRUE(c.IsChecked(side));
+      EXPECT_EQ(c.Text(sound::kWait), wait);
+      EXPECT_EQ(c.focus, sound::kWait);
+    });
+  };
+  EXPECT_FALSE(Run({Type(sound::kWait, "abc"), Radio(sound::kShowEnd), Type(sound::kWait, "45"),
+                    Click(kIdOk), shows(sound::kShowStart, "abc"), Radio(sound::kShowEnd),
+                    Type(sound::kWait, "3001"), Radio(sound::kShowStart), Type(sound::kWait, "12"),
+                    Click(kIdOk), shows(sound::kShowEnd, "3001"), Click(kIdCancel)}));
+  EXPECT_THAT(ui.shownIds(), ::testing::ElementsAre(kMsgValueOutOfRange, kMsgValueOutOfRange));
+  EXPECT_EQ(Six(*document), before);
+
+  EXPECT_TRUE(Run({Type(sound::kWait, "12"), Radio(sound::kShowEnd), Type(sound::kWait, "3000"),
+                   Click(kIdOk)}));
+  EXPECT_EQ(document->motion.startWait, 12);
+  EXPECT_EQ(document->motion.endWait, 3000);
 }
 
 // The browse, on a card whose file system starts at card/.

@@ -9,14 +9,6 @@
 #include "ui/messages.h"
 
 namespace kz {
-namespace {
-
-// Framework texts for a field that must hold an integer in a range.
-constexpr int kMsgEnterInteger = 61712;
-constexpr int kMsgEnterIntegerInRange = 61714;
-
-}  // namespace
-
 bool RecognitionWordsLoaded(const MotionDocument& document) { return document.wordsLoaded; }
 
 bool LoadRecognitionWords(MotionDocument& document, Controls& controls, Prompts& prompts,
@@ -62,18 +54,11 @@ bool CNinshikiDlg::OnEvent(Controls& controls, int id, ControlEvent event) {
 }
 
 bool CNinshikiDlg::TakeNumber(Controls& controls) {
-  const std::optional<int> number = ParseStrictFieldNumber(controls.Text(ctl::kRecognitionNumber));
-  if (!number) {
-    prompts_.ShowMessage(kMsgEnterInteger, BoxKind::kExclamation);
-  } else if (*number < kLowestNumber || *number > kHighestNumber) {
-    prompts_.ShowMessage(kMsgEnterIntegerInRange, BoxKind::kExclamation,
-                         {std::to_string(kLowestNumber), std::to_string(kHighestNumber)});
-  } else {
-    recognitionNumber = *number;
-    return true;
-  }
-  controls.Focus(ctl::kRecognitionNumber);
-  return false;
+  // No value is kept unchecked: the number must name a dispatch entry.
+  const std::optional<int> number = TakeField(kNumberField, controls, prompts_);
+  if (!number) return false;
+  recognitionNumber = *number;
+  return true;
 }
 
 }  // namespace kz

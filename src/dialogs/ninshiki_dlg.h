@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/number_fields.h"
 #include "model/motion_document.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -32,6 +33,8 @@ class CNinshikiDlg : public DialogLogic {
   static constexpr int kTemplateId = 171;
   static constexpr int kLowestNumber = 1;
   static constexpr int kHighestNumber = 472;
+  static constexpr NumberField kNumberField{kTemplateId, ctl::kRecognitionNumber, kLowestNumber,
+                                            kHighestNumber};
 
   CNinshikiDlg(MotionDocument& document, Prompts& prompts)
       : document_(document), prompts_(prompts) {}

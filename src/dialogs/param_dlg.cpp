@@ -55,6 +55,13 @@ bool CParamDlg::Store(Controls& controls) {
     controls.Focus(param::kFlashAirHost);
     return false;
   }
+  // Numbers shown as the settings held them are kept as they are. The torque
+  // is checked even while disabled: it is stored then too.
+  const auto slowRatio = TakeField(kSlowRatioField, controls, mainWindow_.prompts, doc.slowRatio);
+  if (!slowRatio) return false;
+  const auto programTorque =
+      TakeField(kProgramTorqueField, controls, mainWindow_.prompts, doc.programTorque);
+  if (!programTorque) return false;
   Settings settings = doc.settings();
   doc.kazoModel = controls.IsChecked(param::kModel2) ? 2 : 1;
   settings.WriteInt(setting::kKazoModel, doc.kazoModel);
@@ -64,10 +71,10 @@ bool CParamDlg::Store(Controls& controls) {
   settings.WriteBool(setting::kPowerCheck, doc.powerCheck);
   doc.slowCheck = controls.IsChecked(param::kSlowCheck);
   settings.WriteBool(setting::kSlowCheck, doc.slowCheck);
-  doc.slowRatio = controls.ReadNumber(param::kSlowRatio);
+  doc.slowRatio = *slowRatio;
   settings.WriteInt(setting::kSlowRatio, doc.slowRatio);
   // Read even while disabled: a model-1 user keeps the torque typed before.
-  doc.programTorque = controls.ReadNumber(param::kProgramTorque);
+  doc.programTorque = *programTorque;
   settings.WriteInt(setting::kProgramTorque, doc.programTorque);
   doc.flashAirHost = host;
   settings.WriteText(setting::kFlashAirHost, doc.flashAirHost);

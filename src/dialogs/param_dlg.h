@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/number_fields.h"
 #include "model/motion_document.h"
 #include "ui/dialogs.h"
 #include "ui/editor_ui.h"
@@ -23,12 +24,19 @@ inline constexpr int kFlashAirHost = 1080;  // the card's host, "name" or "name:
 // The parameter dialog: robot model, the FlashAir card and its host, the remote mode that
 // keeps the servos powered, the speed check, slow replay and its ratio, the
 // model-2 servo torque. OK writes every value into the document and the
-// settings file at once, unless the host is no card's address (message 240:
-// the dialog stays open on that field); Cancel keeps them all (only the
-// remote file, chosen through its own button, takes effect at once).
+// settings file at once, unless the host is no card's address (message 240)
+// or a number is out of its range (message 203): the dialog then stays open
+// on that field. Cancel keeps them all (only the remote file, chosen through
+// its own button, takes effect at once).
 class CParamDlg : public DialogLogic {
  public:
   static constexpr int kTemplateId = 170;
+  // A ratio of 1 replays at the robot's speed; below it a travel time would
+  // be sent as 0 or wrapped. 999 is the most the settings file's three
+  // characters hold.
+  static constexpr NumberField kSlowRatioField{kTemplateId, param::kSlowRatio, 1, 999};
+  // A percentage; model 1's programs always drive the servos at 100.
+  static constexpr NumberField kProgramTorqueField{kTemplateId, param::kProgramTorque, 0, 100};
 
   // `mainWindow` shows the FlashAir messages and the remote-file dialog.
   CParamDlg(MotionDocument& document, EditorUi& mainWindow)

@@ -1,5 +1,6 @@
 #include "dialogs/sound_dlg.h"
 
+#include <optional>
 #include <string_view>
 
 #include "formats/program_names.h"
@@ -11,7 +12,6 @@
 namespace kz {
 namespace {
 
-constexpr int kLongestWait = 3000;
 constexpr char kRobotSeparator = '\\';
 constexpr const char* kSoundFolder = "voice";
 
@@ -43,6 +43,8 @@ std::string RobotPath(std::string path) {
 CSoundDlg::CSoundDlg(MotionDocument& document, Dialogs& dialogs, Prompts& prompts)
     : startSound(document.motion.startSound),
       endSound(document.motion.endSound),
+      startWaitText(std::to_string(document.motion.startWait)),
+      endWaitText(std::to_string(document.motion.endWait)),
       startWait(document.motion.startWait),
       endWait(document.motion.endWait),
       startTorqueOn(document.motion.startTorqueOn),
@@ -54,7 +56,7 @@ CSoundDlg::CSoundDlg(MotionDocument& document, Dialogs& dialogs, Prompts& prompt
       prompts_(prompts) {}
 
 void CSoundDlg::OnInit(Controls& controls) {
-  controls.SetRange(sound::kWaitSpin, 0, kLongestWait);
+  controls.SetRange(sound::kWaitSpin, kWaitField.lower, kWaitField.upper);
   controls.SetChecked(sound::kShowStart, true);
   controls.SetChecked(sound::kShowEnd, false);
   shownMode = -1;
@@ -85,25 +87,40 @@ bool CSoundDlg::OnEvent(Controls& controls, int id, ControlEvent event) {
 void CSoundDlg::StoreShown(const Controls& controls) {
   const bool end = shownMode == 1;
   (end ? endSound : startSound) = controls.Text(sound::kSound);
-  (end ? endWait : startWait) = controls.ReadNumber(sound::kWait);
+  (end ? endWaitText : startWaitText) = controls.Text(sound::kWait);
   (end ? endTorqueOff : startTorqueOn) = controls.IsChecked(sound::kTorque) ? 1 : 0;
 }
 
 bool CSoundDlg::TakeValues(Controls& controls) {
   StoreShown(controls);
+  std::optional<int> waits[2];
   for (const int mode : {0, 1}) {
-    const std::string& name = mode == 1 ? endSound : startSound;
-    if (FitsProgram(name)) continue;
-    if (mode != shownMode) {
-      controls.SetChecked(sound::kShowStart, mode == 0);
-      controls.SetChecked(sound::kShowEnd, mode == 1);
-      Show(controls, mode);
+    const bool end = mode == 1;
+    const std::string& name = end ? endSound : startSound;
+    const bool nameFits = FitsProgram(name);
+    // A wait shown as it came from the motion is kept, whatever it is.
+    waits[mode] =
+        FieldValue(end ? endWaitText : startWaitText, kWaitField, end ? endWait : startWait);
+    if (nameFits && waits[mode]) continue;
+    TurnTo(controls, mode);
+    if (!nameFits) {
+      prompts_.ShowMessage(kMsgSoundNameUnfit, BoxKind::kExclamation, {name});
+      controls.Focus(sound::kSound);
+    } else {
+      RefuseField(kWaitField, controls, prompts_);
     }
-    prompts_.ShowMessage(kMsgSoundNameUnfit, BoxKind::kExclamation, {name});
-    controls.Focus(sound::kSound);
     return false;
   }
+  startWait = *waits[0];
+  endWait = *waits[1];
   return true;
+}
+
+void CSoundDlg::TurnTo(Controls& controls, int mode) {
+  if (mode == shownMode) return;
+  controls.SetChecked(sound::kShowStart, mode == 0);
+  controls.SetChecked(sound::kShowEnd, mode == 1);
+  Show(controls, mode);
 }
 
 void CSoundDlg::Show(Controls& controls, int mode) {
@@ -113,7 +130,7 @@ void CSoundDlg::Show(Controls& controls, int mode) {
                    SystemText(Localized(end ? LocalText{"サーボトルクOFF", "Servo torque OFF"}
                                             : LocalText{"サーボトルクON", "Servo torque ON"})));
   controls.SetText(sound::kSound, end ? endSound : startSound);
-  controls.WriteNumber(sound::kWait, end ? endWait : startWait);
+  controls.SetText(sound::kWait, end ? endWaitText : startWaitText);
   controls.SetChecked(sound::kTorque, (end ? endTorqueOff : startTorqueOn) != 0);
   shownMode = mode;
 }

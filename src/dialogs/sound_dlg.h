@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogs/number_fields.h"
 #include "model/motion_document.h"
 #include "platform/mount_point.h"
 #include "ui/dialogs.h"
@@ -24,10 +25,12 @@ inline constexpr int kTorque = 1063;
 
 // The start and end processing dialog: one set of controls (sound, wait,
 // torque) showing either the start or the end values. The dialog works on
-// copies; OK hands them back.
+// copies; OK checks both sides and hands them back.
 class CSoundDlg : public DialogLogic {
  public:
   static constexpr int kTemplateId = 132;
+  // The wait takes what its spin steps through.
+  static constexpr NumberField kWaitField{kTemplateId, sound::kWait, 0, 3000};
 
   // Takes its working copies from `document`; `dialogs` opens the browse,
   // `prompts` tells why a sound name is refused.
@@ -43,7 +46,10 @@ class CSoundDlg : public DialogLogic {
   void BrowseSound(Controls& controls);
 
   std::string startSound, endSound;  // working copies
-  std::int32_t startWait = 0, endWait = 0;
+  // The waits as typed, checked only at OK: a side switched away from keeps
+  // its text.
+  std::string startWaitText, endWaitText;
+  std::int32_t startWait = 0, endWait = 0;  // the document's, then what OK takes
   std::int32_t startTorqueOn = 0, endTorqueOff = 0;
   MotionDocument* document;     // borrowed
   std::int32_t shownMode = -1;  // -1 nothing shown yet, 0 start, 1 end
@@ -55,8 +61,11 @@ class CSoundDlg : public DialogLogic {
  private:
   void StoreShown(const Controls& controls);
   void Show(Controls& controls, int mode);
-  // Stores the side shown and checks both sound names; a name no program
-  // could carry is shown, named in message 204 and focused for correcting.
+  // Shows `mode` with its radio button, as if the user had picked it.
+  void TurnTo(Controls& controls, int mode);
+  // Stores the side shown and checks both sides; a sound name no program
+  // could carry (message 204) or a wait out of its range (message 203) is
+  // shown, named and focused for correcting, and nothing is taken.
   bool TakeValues(Controls& controls);
 
   Dialogs& dialogs_;

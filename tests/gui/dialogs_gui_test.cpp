@@ -1,6 +1,7 @@
 // The LED, start/end processing and parameter dialogs on their real
-// templates, headless: every control is there, every text fits, and the
-// controls start as the logic sets them.
+// templates, headless: every control is there, every text fits, the
+// controls start as the logic sets them, and a number refused at OK keeps
+// the dialog open.
 #include <gmock/gmock.h>
 
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include "gui/swatch_button.h"
 #include "gui/up_down.h"
 #include "platform/text_encoding.h"
+#include "ui/messages.h"
 
 namespace kz::testing {
 namespace {
@@ -165,6 +167,31 @@ TEST_F(DialogsGuiTest, TheStartAndEndProcessingDialog) {
   Click(1);
   EXPECT_FALSE(host->isVisible());
   EXPECT_EQ(host->result(), kIdOk);
+}
+
+TEST_F(DialogsGuiTest, ANumberOutOfRangeKeepsTheDialogOpenOnItsField) {
+  CSoundDlg logic(*document, ui, ui);
+  Open(logic);
+  auto* wait = qobject_cast<QLineEdit*>(host->Widget(1046));
+  ASSERT_NE(wait, nullptr);
+  wait->setFocus();
+  wait->selectAll();
+  QTest::keyClicks(wait, "99999");
+  Click(1059);  // the typed text stays with its side
+  Click(1);
+  EXPECT_TRUE(host->isVisible());
+  EXPECT_THAT(ui.shownIds(), ::testing::ElementsAre(kMsgValueOutOfRange));
+  EXPECT_THAT(ui.shown[0].args, ::testing::ElementsAre(SystemText("待ち時間"), "0", "3000"));
+  EXPECT_TRUE(host->IsChecked(1058)) << "OK turns back to the side holding it";
+  EXPECT_EQ(wait->text(), "99999");
+  EXPECT_EQ(host->focusWidget(), wait);
+
+  wait->selectAll();
+  QTest::keyClicks(wait, "3000");
+  QTest::keyClick(host.get(), Qt::Key_Return);
+  EXPECT_FALSE(host->isVisible());
+  EXPECT_EQ(host->result(), kIdOk);
+  EXPECT_EQ(logic.startWait, 3000);
 }
 
 TEST_F(DialogsGuiTest, TheParameterDialog) {

@@ -65,7 +65,7 @@ TEST_F(NinshikiDlgGuiTest, TheListFillsInTheNumberAndOkChecksIt) {
   QTest::keyClicks(number, "473");
   QTest::keyClick(&host, Qt::Key_Return);
   EXPECT_TRUE(host.isVisible());
-  EXPECT_THAT(ui.shownIds(), ElementsAre(61714));
+  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgValueOutOfRange));
   number->selectAll();
   QTest::keyClicks(number, "472");
   QTest::keyClick(&host, Qt::Key_Return);

@@ -1,0 +1,45 @@
+#include "dialogs/number_fields.h"
+
+#include "platform/text_encoding.h"
+#include "ui/dialog_template.h"
+#include "ui/messages.h"
+
+namespace kz {
+
+std::optional<int> FieldValue(const std::string& text, const NumberField& field,
+                              std::optional<int> shown) {
+  if (shown && text == std::to_string(*shown)) return shown;
+  const std::optional<int> value = ParseStrictFieldNumber(text);
+  if (!value || *value < field.lower || *value > field.upper) return std::nullopt;
+  return value;
+}
+
+std::string FieldCaption(const NumberField& field) {
+  const DialogTemplate* dialog = FindDialogTemplate(field.templateId);
+  if (!dialog) return std::string();
+  const ControlTemplate* before = nullptr;
+  for (const ControlTemplate& control : dialog->controls) {
+    if (control.id == field.id) break;
+    before = &control;
+  }
+  // A check box may carry the field's caption: "サーボ低速　再生時間 [5] 倍".
+  if (!before || (before->kind != ControlKind::kLabel && before->kind != ControlKind::kCheckBox))
+    return std::string();
+  return SystemText(Localized(before->text));
+}
+
+void RefuseField(const NumberField& field, Controls& controls, Prompts& prompts) {
+  prompts.ShowMessage(
+      kMsgValueOutOfRange, BoxKind::kExclamation,
+      {FieldCaption(field), std::to_string(field.lower), std::to_string(field.upper)});
+  controls.Focus(field.id);
+}
+
+std::optional<int> TakeField(const NumberField& field, Controls& controls, Prompts& prompts,
+                             std::optional<int> shown) {
+  const std::optional<int> value = FieldValue(controls.Text(field.id), field, shown);
+  if (!value) RefuseField(field, controls, prompts);
+  return value;
+}
+
+}  // namespace kz
