@@ -33,7 +33,7 @@ class CSoundDlg : public DialogLogic {
   static constexpr NumberField kWaitField{kTemplateId, sound::kWait, 0, 3000};
 
   // Takes its working copies from `document`; `dialogs` opens the browse,
-  // `prompts` tells why a sound name is refused.
+  // `prompts` tells why a sound name or a wait is refused.
   CSoundDlg(MotionDocument& document, Dialogs& dialogs, Prompts& prompts);
 
   int TemplateId() const override { return kTemplateId; }
