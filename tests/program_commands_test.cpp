@@ -10,6 +10,7 @@
 #include <set>
 
 #include "commands/motion_file_commands.h"
+#include "commands/standard_values.h"
 #include "fakes/editor_fixture.h"
 #include "fakes/program_text_pieces.h"
 #include "fakes/scoped_env.h"
@@ -419,24 +420,70 @@ TEST_F(ProgramReaderCommandTest, PosesBeyondTheLimitAreLeftOutAndTheUserIsTold) 
   EXPECT_THAT(ui.shown[1].args, ElementsAre("2"));
 }
 
-// Written by the one command and read by the other, with the window's
-// default start and end sounds.
-TEST_F(ProgramReaderCommandTest, AWrittenProgramReadsBackThroughTheCommands) {
-  StartWithPoses(3);
-  document->standardValues = TenTimesK();
-  const std::vector<Pose> written = document->motion.poses;
-  const std::string program = folder.Path("walk.KM4");
-  ui.fileAnswers.push_back(FileDialogAnswer{program, false});
-  ui.modalCommands = {kIdOk};
-  ASSERT_TRUE(WriteMotionProgram(*document, editor));
-  ui.answers = {Button::kNo, Button::kNo};
-  ASSERT_TRUE(ReadMotionProgram(*document, editor, program));
-  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgProgramWritten, kMsgUseAsEndSound, kMsgUseAsEndSound));
-  ASSERT_EQ(document->poseCount(), 3);
-  for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(document->motion.poses[i].label, written[i].label);
-    EXPECT_EQ(document->motion.poses[i].servo, written[i].servo);
+// Written by the one command and opened by the other: a looping motion
+// with holds, a synchronised start, no start wait and no end sound comes
+// back whole, its loop shown in the window, no sound asked about; also when
+// the standard values are loaded only to read it.
+TEST_F(ProgramReaderCommandTest, AWrittenProgramOpensAsTheMotionItWasWrittenFrom) {
+  for (const bool loadedBefore : {true, false}) {
+    SCOPED_TRACE(loadedBefore ? "standard values loaded before" : "loaded to read it");
+    WriteSettings(std::string("[SETUP]\nPATH=") + KZ_SOURCE_DIR + "/samples/STARTUP.XML\n");
+    StartWithPoses(3);
+    ui.SetText(ctl::kLoopCount, "3");
+    ui.SetChecked(ctl::kBackAndForth, true);
+    document->motion.startWait = 0;
+    document->motion.endSound.clear();
+    document->motion.poses[1].flags |= kStartSynchronised;
+    document->motion.poses[1].startTime = 30;
+    const std::string program = folder.Path("walk.KM4");
+    ui.fileAnswers.push_back(FileDialogAnswer{program, false});
+    ui.modalCommands = {kIdOk};
+    ASSERT_TRUE(WriteMotionProgram(*document, editor));
+    const Motion written = document->motion;
+    ASSERT_EQ(written.loopCount, 3);
+
+    // A new window, on the same settings.
+    StartWithPoses(1);
+    if (loadedBefore) {
+      ASSERT_TRUE(LoadStandardValues(*document, editor));
+    }
+    ui.shown.clear();
+    ASSERT_TRUE(OpenMotionFile(*document, editor, program));
+    EXPECT_THAT(ui.shownIds(), IsEmpty());
+    EXPECT_EQ(document->motion, written);
+    EXPECT_EQ(ui.ReadNumber(ctl::kLoopCount), 3);
+    EXPECT_TRUE(ui.IsChecked(ctl::kBackAndForth));
+    EXPECT_FALSE(document->modified);
   }
+}
+
+// A program of ours changed by hand is read by the tolerant scan, as one
+// written elsewhere, and the user is told why its loop, holds and waits
+// did not come back.
+TEST_F(ProgramReaderCommandTest, AProgramOfOursChangedByHandGivesItsPosesAndSaysSo) {
+  StartReader();
+  Motion motion = document->motion;
+  motion.loopCount = 3;
+  motion.startSound = "voice\\303.wav";
+  motion.endSound = "voice\\Y153.wav";
+  std::string program = *BuildProgramText(motion, {.standardValues = TenTimesK()});
+  // The torque word of servo ID 1 in the second pose's array: 0x0064 -> 0x0065.
+  const std::size_t array = program.find('\t', program.find(Sjis("ポーズ2") + "\" type=\"0\""));
+  program[array + 1 + 7 + 5] = '5';
+  ui.answers = {Button::kYes, Button::kYes};
+  const std::string path = folder.Write("MOTION.KM4", program);
+
+  ASSERT_TRUE(OpenMotionFile(*document, editor, path));
+  ASSERT_THAT(ui.shownIds(),
+              ElementsAre(kMsgProgramChangedSinceWritten, kMsgUseAsStartSound, kMsgUseAsEndSound));
+  EXPECT_EQ(ui.shown[0].kind, BoxKind::kInformation);
+  EXPECT_THAT(ui.shown[0].args, ElementsAre(path));
+  EXPECT_EQ(document->motion.poses, ParseProgramText(program, TenTimesK(), 180).poses);
+  EXPECT_EQ(document->motion.poses[1].holdTime, 0);
+  EXPECT_EQ(document->motion.loopCount, 4) << "the settings' loop count";
+  EXPECT_EQ(ui.ReadNumber(ctl::kLoopCount), 4);
+  EXPECT_EQ(document->motion.startSound, "voice\\303.wav");
+  EXPECT_EQ(document->motion.endSound, "voice\\Y153.wav");
 }
 
 }  // namespace

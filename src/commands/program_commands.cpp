@@ -10,6 +10,7 @@
 #include "commands/program_options.h"
 #include "commands/program_path.h"
 #include "commands/standard_values.h"
+#include "formats/own_program_reader.h"
 #include "formats/program_reader.h"
 #include "formats/program_writer.h"
 #include "model/editor.h"
@@ -110,7 +111,8 @@ bool WriteMotionProgramTo(MotionDocument& document, CommandUi ui, const std::str
   return true;
 }
 
-bool ReadMotionProgram(MotionDocument& document, CommandUi ui, const std::string& path) {
+bool ReadMotionProgram(MotionDocument& document, CommandUi ui, const std::string& path,
+                       bool* loopSettingsRead) {
   const bool hadStandardValues = document.standardValues.has_value();
   if (!hadStandardValues && !LoadStandardValues(document, ui)) return false;
 
@@ -119,12 +121,24 @@ bool ReadMotionProgram(MotionDocument& document, CommandUi ui, const std::string
     ui.prompts.ShowMessage(kMsgProgramReadFailed);
     return false;
   }
+  // A program of ours that nobody changed comes back whole, as it was
+  // written: no sound to ask about.
+  if (auto own = ReadOwnProgram(*raw, *document.standardValues);
+      own && own->motion.poseCount() <= document.maxPose) {
+    if (hadStandardValues) LoadPoseSettings(document);
+    document.motion = std::move(own->motion);
+    if (loopSettingsRead) *loopSettingsRead = true;
+    return true;
+  }
   // Refused before the motion or its settings are touched.
   ParsedProgramText parsed = ParseProgramText(*raw, *document.standardValues, document.maxPose);
   if (parsed.failure) {
     ui.prompts.ShowMessage(kMsgNotAMotionProgram, BoxKind::kExclamation, {path});
     return false;
   }
+  // Ours once, changed since: say why its loop, holds and waits are lost.
+  if (CarriesCreatorBlock(*raw))
+    ui.prompts.ShowMessage(kMsgProgramChangedSinceWritten, BoxKind::kInformation, {path});
 
   if (hadStandardValues) LoadPoseSettings(document);
   ReleasePoses(document);
@@ -133,6 +147,7 @@ bool ReadMotionProgram(MotionDocument& document, CommandUi ui, const std::string
   if (parsed.posesLeftOut)
     ui.prompts.ShowMessage(kMsgPosesBeyondLimitNotRead, BoxKind::kExclamation,
                            {std::to_string(document.maxPose)});
+  if (loopSettingsRead) *loopSettingsRead = hadStandardValues;
   return true;
 }
 
