@@ -308,7 +308,7 @@ TEST_F(ProgramReaderCommandTest, ThePosesReplaceTheMotionAndEachSoundIsOffered) 
   document->motion.startSound = "stale";
   ui.SetText(ctl::kLoopCount, "9");
   const std::string firstName = SystemText("立ち姿勢 ポーズ1");
-  const std::string program = kProgramHeader + SoundGroup("START", "voice\\303.wav") +
+  const std::string program = kForeignHeader + SoundGroup("START", "voice\\303.wav") +
                               PoseGroup(firstName, PoseArray().Servo(3, "0x0007"), "45") +
                               PoseGroup("second", PoseArray().Servo(0, "0xff9c"), "0x001e") +
                               SoundGroup("END", "voice\\END.wav") + kProgramEnd;
@@ -335,7 +335,7 @@ TEST_F(ProgramReaderCommandTest, ThePosesReplaceTheMotionAndEachSoundIsOffered) 
 TEST_F(ProgramReaderCommandTest, ASoundOfferedWhileTheStartSoundIsSetBecomesTheEndSound) {
   StartReader("voice\\1.wav");
   ui.answers = {Button::kYes};
-  ASSERT_TRUE(Read(kProgramHeader + SoundGroup("START", "voice\\2.wav") +
+  ASSERT_TRUE(Read(kForeignHeader + SoundGroup("START", "voice\\2.wav") +
                    PoseGroup("p", PoseArray(), "60") + kProgramEnd));
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgUseAsEndSound));
   EXPECT_EQ(document->motion.startSound, "voice\\1.wav");
@@ -405,7 +405,7 @@ TEST_F(ProgramReaderCommandTest, WithoutStandardValuesNothingIsRead) {
 
 TEST_F(ProgramReaderCommandTest, PosesBeyondTheLimitAreLeftOutAndTheUserIsTold) {
   StartReader("", "MAX_POSE=2\n");
-  std::string program = kProgramHeader;
+  std::string program = kForeignHeader;
   for (const char* name : {"one", "two", "three", "four"})
     program += PoseGroup(name, PoseArray(), "60");
   program += SoundGroup("END", "voice\\end.wav") + kProgramEnd;
@@ -418,6 +418,19 @@ TEST_F(ProgramReaderCommandTest, PosesBeyondTheLimitAreLeftOutAndTheUserIsTold) 
   ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgUseAsStartSound, kMsgPosesBeyondLimitNotRead));
   EXPECT_EQ(ui.shown[1].kind, BoxKind::kExclamation);
   EXPECT_THAT(ui.shown[1].args, ElementsAre("2"));
+}
+
+// A program of ours keeps all but the poses beyond the limit.
+TEST_F(ProgramReaderCommandTest, OurProgramBeyondThePoseLimitKeepsTheRestOfItsMotion) {
+  StartReader("", "MAX_POSE=2\n");
+  Motion motion = document->motion;
+  motion.loopCount = 3;
+  motion.endSound = "voice\\end.wav";
+  ASSERT_TRUE(Read(*BuildProgramText(motion, {.standardValues = TenTimesK()})));
+  ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgPosesBeyondLimitNotRead));
+  EXPECT_THAT(ui.shown[0].args, ElementsAre("2"));
+  motion.poses.resize(2);
+  EXPECT_EQ(document->motion, motion);
 }
 
 // Written by the one command and opened by the other: a looping motion

@@ -1,5 +1,6 @@
 #include "commands/program_commands.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -44,6 +45,11 @@ void OfferSound(const std::string& name, MotionDocument& document, Prompts& prom
                                             BoxKind::kYesNoQuestion, {name});
   if (answer != Button::kYes) return;
   (asStart ? document.motion.startSound : document.motion.endSound) = name;
+}
+
+void TellOfPosesLeftOut(const MotionDocument& document, Prompts& prompts) {
+  prompts.ShowMessage(kMsgPosesBeyondLimitNotRead, BoxKind::kExclamation,
+                      {std::to_string(document.maxPose)});
 }
 
 }  // namespace
@@ -123,10 +129,15 @@ bool ReadMotionProgram(MotionDocument& document, CommandUi ui, const std::string
   }
   // A program of ours that nobody changed comes back whole, as it was
   // written: no sound to ask about.
-  if (auto own = ReadOwnProgram(*raw, *document.standardValues);
-      own && own->motion.poseCount() <= document.maxPose) {
+  if (auto own = ReadOwnProgram(*raw, *document.standardValues)) {
     if (hadStandardValues) LoadPoseSettings(document);
     document.motion = std::move(own->motion);
+    // A motion holds at most maxPose poses.
+    const auto room = static_cast<std::size_t>(std::max(document.maxPose, 0));
+    if (document.motion.poses.size() > room) {
+      document.motion.poses.resize(room);
+      TellOfPosesLeftOut(document, ui.prompts);
+    }
     if (loopSettingsRead) *loopSettingsRead = true;
     return true;
   }
@@ -144,9 +155,7 @@ bool ReadMotionProgram(MotionDocument& document, CommandUi ui, const std::string
   ReleasePoses(document);
   for (const std::string& sound : parsed.sounds) OfferSound(sound, document, ui.prompts);
   document.motion.poses = std::move(parsed.poses);
-  if (parsed.posesLeftOut)
-    ui.prompts.ShowMessage(kMsgPosesBeyondLimitNotRead, BoxKind::kExclamation,
-                           {std::to_string(document.maxPose)});
+  if (parsed.posesLeftOut) TellOfPosesLeftOut(document, ui.prompts);
   if (loopSettingsRead) *loopSettingsRead = hadStandardValues;
   return true;
 }
