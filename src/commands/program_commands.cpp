@@ -1,6 +1,5 @@
 #include "commands/program_commands.h"
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -128,12 +127,14 @@ bool ReadMotionProgram(MotionDocument& document, CommandUi ui, const std::string
     return false;
   }
   // A program of ours that nobody changed comes back whole, as it was
-  // written: no sound to ask about.
-  if (auto own = ReadOwnProgram(*raw, *document.standardValues)) {
+  // written: no sound to ask about. (A motion with no room for a pose is
+  // refused below, as every program is then.)
+  auto own = ReadOwnProgram(*raw, *document.standardValues);
+  if (own && document.maxPose > 0) {
     if (hadStandardValues) LoadPoseSettings(document);
     document.motion = std::move(own->motion);
     // A motion holds at most maxPose poses.
-    const auto room = static_cast<std::size_t>(std::max(document.maxPose, 0));
+    const auto room = static_cast<std::size_t>(document.maxPose);
     if (document.motion.poses.size() > room) {
       document.motion.poses.resize(room);
       TellOfPosesLeftOut(document, ui.prompts);
