@@ -209,8 +209,13 @@ std::map<std::string, std::vector<std::string>> AllSeeds() {
   std::vector<std::string> dryRuns;
   for (const std::string& program : programs) dryRuns.push_back("\x01" + program);
   dryRuns.push_back("\x80" + BinaryImage());
+  // Programs for the reader, and motions (their bytes) for the round trip.
+  std::vector<std::string> ownPrograms;
+  for (const std::string& program : programs) ownPrograms.push_back(std::string(1, '\0') + program);
+  for (const std::string& program : programs) ownPrograms.push_back("\x01" + program);
   return {
       {"program_text_fuzz", programs},
+      {"own_program_fuzz", ownPrograms},
       {"edit_data_fuzz", EditData()},
       {"records_fuzz", Records()},
       {"setup_files_fuzz", SetupFiles()},

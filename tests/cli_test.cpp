@@ -49,6 +49,18 @@ class CliMotionTest : public kz::testing::EditorFixture {
     return RunCli({.settings = SettingsPath(), .setup = kSampleSetup}, arguments);
   }
 
+  // The program `name` as another editor would have written it: without
+  // this editor's creator block, so that it is read by the tolerant scan,
+  // which asks about its sounds.
+  void WrittenElsewhere(const std::string& name) {
+    const std::string creator =
+        "<medit>\r\n\t<block name=\"Created by Kazo Motion Editor\" "
+        "type=\"9\"/>\r\n</medit>\r\n\r\n";
+    std::string program = folder.Read(name);
+    ASSERT_NE(program.find(creator), std::string::npos);
+    folder.Write(name, program.erase(program.find(creator), creator.size()));
+  }
+
   static constexpr const char* kSampleSetup = KZ_SOURCE_DIR "/samples/STARTUP.XML";
   std::string settingsBefore;
 };
@@ -66,14 +78,22 @@ TEST_F(CliMotionTest, WriteReadAndDumpWorkOnTheEditorsFiles) {
 
   const ProcessRun read = Run("read " + folder.Path("walk.KM4") + " -o " + folder.Path("back.KZI"));
   EXPECT_EQ(read.exitCode, 0) << read.output;
-  EXPECT_NE(read.output.find("を終了時の音声として登録しますか？\n-> いいえ"), std::string::npos)
-      << "questions are answered No: " << read.output;
+  EXPECT_EQ(read.output.find("登録しますか"), std::string::npos)
+      << "a program the tool wrote comes back whole, nothing asked: " << read.output;
+  EXPECT_EQ(folder.Read("back.KZI"), folder.Read("walk.KZI"));
 
   const ProcessRun dump = Run("dump " + folder.Path("back.KZI"));
   EXPECT_EQ(dump.exitCode, 0) << dump.output;
   EXPECT_NE(dump.output.find("\"label\": \"歩く\""), std::string::npos) << dump.output;
   EXPECT_NE(dump.output.find("\"servo\": [100, 101, 102,"), std::string::npos) << dump.output;
-  EXPECT_NE(dump.output.find("\"loopCount\": 2,"), std::string::npos) << "reset from the settings";
+  EXPECT_NE(dump.output.find("\"loopCount\": 2,"), std::string::npos) << dump.output;
+
+  WrittenElsewhere("walk.KM4");
+  const ProcessRun asked =
+      Run("read " + folder.Path("walk.KM4") + " -o " + folder.Path("back.KZI"));
+  EXPECT_EQ(asked.exitCode, 0) << asked.output;
+  EXPECT_NE(asked.output.find("を終了時の音声として登録しますか？\n-> いいえ"), std::string::npos)
+      << "questions are answered No: " << asked.output;
 
   EXPECT_EQ(folder.Read("KZMotion.ini"), settingsBefore) << "the tool never writes settings";
 }
@@ -82,6 +102,7 @@ TEST_F(CliMotionTest, YesAnswersTheQuestionsAndFailuresExitWithOne) {
   const ProcessRun write =
       Run("--yes write " + folder.Path("walk.KZI") + " -o " + folder.Path("w.KM4"));
   ASSERT_EQ(write.exitCode, 0) << write.output;
+  WrittenElsewhere("w.KM4");
   const ProcessRun read = Run("--yes read " + folder.Path("w.KM4") + " -o " + folder.Path("w.KZI"));
   EXPECT_NE(read.output.find("-> はい"), std::string::npos) << read.output;
   const ProcessRun dump = Run("dump " + folder.Path("w.KZI"));
@@ -107,6 +128,7 @@ TEST_F(CliMotionTest, LanguageEnGivesEnglishMessagesAndTheSameExitCodes) {
       inEnglish("write " + folder.Path("walk.KZI") + " -o " + folder.Path("walk.KM4"));
   EXPECT_EQ(write.exitCode, 0) << write.output;
   EXPECT_EQ(write.output, "The motion program was written.\n");
+  WrittenElsewhere("walk.KM4");
   const ProcessRun read =
       inEnglish("read " + folder.Path("walk.KM4") + " -o " + folder.Path("back.KZI"));
   EXPECT_EQ(read.exitCode, 0) << read.output;

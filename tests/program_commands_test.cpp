@@ -10,6 +10,7 @@
 #include <set>
 
 #include "commands/motion_file_commands.h"
+#include "commands/standard_values.h"
 #include "fakes/editor_fixture.h"
 #include "fakes/program_text_pieces.h"
 #include "fakes/scoped_env.h"
@@ -307,7 +308,7 @@ TEST_F(ProgramReaderCommandTest, ThePosesReplaceTheMotionAndEachSoundIsOffered) 
   document->motion.startSound = "stale";
   ui.SetText(ctl::kLoopCount, "9");
   const std::string firstName = SystemText("立ち姿勢 ポーズ1");
-  const std::string program = kProgramHeader + SoundGroup("START", "voice\\303.wav") +
+  const std::string program = kForeignHeader + SoundGroup("START", "voice\\303.wav") +
                               PoseGroup(firstName, PoseArray().Servo(3, "0x0007"), "45") +
                               PoseGroup("second", PoseArray().Servo(0, "0xff9c"), "0x001e") +
                               SoundGroup("END", "voice\\END.wav") + kProgramEnd;
@@ -334,7 +335,7 @@ TEST_F(ProgramReaderCommandTest, ThePosesReplaceTheMotionAndEachSoundIsOffered) 
 TEST_F(ProgramReaderCommandTest, ASoundOfferedWhileTheStartSoundIsSetBecomesTheEndSound) {
   StartReader("voice\\1.wav");
   ui.answers = {Button::kYes};
-  ASSERT_TRUE(Read(kProgramHeader + SoundGroup("START", "voice\\2.wav") +
+  ASSERT_TRUE(Read(kForeignHeader + SoundGroup("START", "voice\\2.wav") +
                    PoseGroup("p", PoseArray(), "60") + kProgramEnd));
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgUseAsEndSound));
   EXPECT_EQ(document->motion.startSound, "voice\\1.wav");
@@ -404,7 +405,7 @@ TEST_F(ProgramReaderCommandTest, WithoutStandardValuesNothingIsRead) {
 
 TEST_F(ProgramReaderCommandTest, PosesBeyondTheLimitAreLeftOutAndTheUserIsTold) {
   StartReader("", "MAX_POSE=2\n");
-  std::string program = kProgramHeader;
+  std::string program = kForeignHeader;
   for (const char* name : {"one", "two", "three", "four"})
     program += PoseGroup(name, PoseArray(), "60");
   program += SoundGroup("END", "voice\\end.wav") + kProgramEnd;
@@ -419,24 +420,83 @@ TEST_F(ProgramReaderCommandTest, PosesBeyondTheLimitAreLeftOutAndTheUserIsTold) 
   EXPECT_THAT(ui.shown[1].args, ElementsAre("2"));
 }
 
-// Written by the one command and read by the other, with the window's
-// default start and end sounds.
-TEST_F(ProgramReaderCommandTest, AWrittenProgramReadsBackThroughTheCommands) {
-  StartWithPoses(3);
-  document->standardValues = TenTimesK();
-  const std::vector<Pose> written = document->motion.poses;
-  const std::string program = folder.Path("walk.KM4");
-  ui.fileAnswers.push_back(FileDialogAnswer{program, false});
-  ui.modalCommands = {kIdOk};
-  ASSERT_TRUE(WriteMotionProgram(*document, editor));
-  ui.answers = {Button::kNo, Button::kNo};
-  ASSERT_TRUE(ReadMotionProgram(*document, editor, program));
-  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgProgramWritten, kMsgUseAsEndSound, kMsgUseAsEndSound));
-  ASSERT_EQ(document->poseCount(), 3);
-  for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(document->motion.poses[i].label, written[i].label);
-    EXPECT_EQ(document->motion.poses[i].servo, written[i].servo);
+// A program of ours keeps all but the poses beyond the limit.
+TEST_F(ProgramReaderCommandTest, OurProgramBeyondThePoseLimitKeepsTheRestOfItsMotion) {
+  StartReader("", "MAX_POSE=2\n");
+  Motion motion = document->motion;
+  motion.loopCount = 3;
+  motion.endSound = "voice\\end.wav";
+  ASSERT_TRUE(Read(*BuildProgramText(motion, {.standardValues = TenTimesK()})));
+  ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgPosesBeyondLimitNotRead));
+  EXPECT_THAT(ui.shown[0].args, ElementsAre("2"));
+  motion.poses.resize(2);
+  EXPECT_EQ(document->motion, motion);
+}
+
+// Written by the one command and opened by the other: a looping motion
+// with holds, a synchronised start, no start wait and no end sound comes
+// back whole, its loop shown in the window, no sound asked about; also when
+// the standard values are loaded only to read it.
+TEST_F(ProgramReaderCommandTest, AWrittenProgramOpensAsTheMotionItWasWrittenFrom) {
+  for (const bool loadedBefore : {true, false}) {
+    SCOPED_TRACE(loadedBefore ? "standard values loaded before" : "loaded to read it");
+    WriteSettings(std::string("[SETUP]\nPATH=") + KZ_SOURCE_DIR + "/samples/STARTUP.XML\n");
+    StartWithPoses(3);
+    ui.SetText(ctl::kLoopCount, "3");
+    ui.SetChecked(ctl::kBackAndForth, true);
+    document->motion.startWait = 0;
+    document->motion.endSound.clear();
+    document->motion.poses[1].flags |= kStartSynchronised;
+    document->motion.poses[1].startTime = 30;
+    const std::string program = folder.Path("walk.KM4");
+    ui.fileAnswers.push_back(FileDialogAnswer{program, false});
+    ui.modalCommands = {kIdOk};
+    ASSERT_TRUE(WriteMotionProgram(*document, editor));
+    const Motion written = document->motion;
+    ASSERT_EQ(written.loopCount, 3);
+
+    // A new window, on the same settings.
+    StartWithPoses(1);
+    if (loadedBefore) {
+      ASSERT_TRUE(LoadStandardValues(*document, editor));
+    }
+    ui.shown.clear();
+    ASSERT_TRUE(OpenMotionFile(*document, editor, program));
+    EXPECT_THAT(ui.shownIds(), IsEmpty());
+    EXPECT_EQ(document->motion, written);
+    EXPECT_EQ(ui.ReadNumber(ctl::kLoopCount), 3);
+    EXPECT_TRUE(ui.IsChecked(ctl::kBackAndForth));
+    EXPECT_FALSE(document->modified);
   }
+}
+
+// A program of ours changed by hand is read by the tolerant scan, as one
+// written elsewhere, and the user is told why its loop, holds and waits
+// did not come back.
+TEST_F(ProgramReaderCommandTest, AProgramOfOursChangedByHandGivesItsPosesAndSaysSo) {
+  StartReader();
+  Motion motion = document->motion;
+  motion.loopCount = 3;
+  motion.startSound = "voice\\303.wav";
+  motion.endSound = "voice\\Y153.wav";
+  std::string program = *BuildProgramText(motion, {.standardValues = TenTimesK()});
+  // The torque word of servo ID 1 in the second pose's array: 0x0064 -> 0x0065.
+  const std::size_t array = program.find('\t', program.find(Sjis("ポーズ2") + "\" type=\"0\""));
+  program[array + 1 + 7 + 5] = '5';
+  ui.answers = {Button::kYes, Button::kYes};
+  const std::string path = folder.Write("MOTION.KM4", program);
+
+  ASSERT_TRUE(OpenMotionFile(*document, editor, path));
+  ASSERT_THAT(ui.shownIds(),
+              ElementsAre(kMsgProgramChangedSinceWritten, kMsgUseAsStartSound, kMsgUseAsEndSound));
+  EXPECT_EQ(ui.shown[0].kind, BoxKind::kInformation);
+  EXPECT_THAT(ui.shown[0].args, ElementsAre(path));
+  EXPECT_EQ(document->motion.poses, ParseProgramText(program, TenTimesK(), 180).poses);
+  EXPECT_EQ(document->motion.poses[1].holdTime, 0);
+  EXPECT_EQ(document->motion.loopCount, 4) << "the settings' loop count";
+  EXPECT_EQ(ui.ReadNumber(ctl::kLoopCount), 4);
+  EXPECT_EQ(document->motion.startSound, "voice\\303.wav");
+  EXPECT_EQ(document->motion.endSound, "voice\\Y153.wav");
 }
 
 }  // namespace

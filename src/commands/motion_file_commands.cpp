@@ -12,10 +12,13 @@ namespace kz {
 
 bool IsProgramTextPath(const std::string& path) { return HasExtension(path, ".KM4"); }
 
-bool LoadMotionFile(MotionDocument& document, CommandUi ui, const std::string& path) {
-  const bool read = IsProgramTextPath(path) ? ReadMotionProgram(document, ui, path)
+bool LoadMotionFile(MotionDocument& document, CommandUi ui, const std::string& path,
+                    bool* loopSettingsRead) {
+  bool loopSettings = true;
+  const bool read = IsProgramTextPath(path) ? ReadMotionProgram(document, ui, path, &loopSettings)
                                             : ReadEditData(document, ui, path);
   if (!read) return false;
+  if (loopSettingsRead) *loopSettingsRead = loopSettings;
   document.editDataPath = path;
   document.settings().WriteText(setting::kEditDataPath, path);
   if (document.poseCount() == 0) {
@@ -31,10 +34,10 @@ bool LoadMotionFile(MotionDocument& document, CommandUi ui, const std::string& p
 }
 
 bool OpenMotionFile(MotionDocument& document, EditorUi& ui, const std::string& path) {
-  // A program read before the standard values were loaded leaves the loop
-  // settings as they were, typed ones included.
-  const bool bringsLoopSettings = !IsProgramTextPath(path) || document.standardValues.has_value();
-  if (!LoadMotionFile(document, ui, path)) return false;
+  // A program read by the tolerant scan before the standard values were
+  // loaded leaves the loop settings as they were, typed ones included.
+  bool bringsLoopSettings = true;
+  if (!LoadMotionFile(document, ui, path, &bringsLoopSettings)) return false;
   if (bringsLoopSettings) ShowLoopSettings(document, ui.controls);
   if (document.poseCount() == 0) {
     ClearEditor(document, ui.controls);

@@ -16,7 +16,11 @@ bool IsProgramTextPath(const std::string& path);
 // it is remembered as DATA/PATH and is not modified. A motion without poses
 // is left as an empty editor has it. False when the file was not read (the
 // reader has said why); the document is then as it was.
-bool LoadMotionFile(MotionDocument& document, CommandUi ui, const std::string& path);
+// `loopSettingsRead`, when given, tells whether the motion's loop count and
+// back and forth are now the file's (or the settings file's) rather than
+// left as they were (see ReadMotionProgram).
+bool LoadMotionFile(MotionDocument& document, CommandUi ui, const std::string& path,
+                    bool* loopSettingsRead = nullptr);
 
 // LoadMotionFile, then the motion is shown from its first pose, with the
 // loop settings the file brought.

@@ -10,6 +10,7 @@
 #include "commands/program_options.h"
 #include "commands/program_path.h"
 #include "commands/standard_values.h"
+#include "formats/own_program_reader.h"
 #include "formats/program_reader.h"
 #include "formats/program_writer.h"
 #include "model/editor.h"
@@ -43,6 +44,11 @@ void OfferSound(const std::string& name, MotionDocument& document, Prompts& prom
                                             BoxKind::kYesNoQuestion, {name});
   if (answer != Button::kYes) return;
   (asStart ? document.motion.startSound : document.motion.endSound) = name;
+}
+
+void TellOfPosesLeftOut(const MotionDocument& document, Prompts& prompts) {
+  prompts.ShowMessage(kMsgPosesBeyondLimitNotRead, BoxKind::kExclamation,
+                      {std::to_string(document.maxPose)});
 }
 
 }  // namespace
@@ -110,7 +116,8 @@ bool WriteMotionProgramTo(MotionDocument& document, CommandUi ui, const std::str
   return true;
 }
 
-bool ReadMotionProgram(MotionDocument& document, CommandUi ui, const std::string& path) {
+bool ReadMotionProgram(MotionDocument& document, CommandUi ui, const std::string& path,
+                       bool* loopSettingsRead) {
   const bool hadStandardValues = document.standardValues.has_value();
   if (!hadStandardValues && !LoadStandardValues(document, ui)) return false;
 
@@ -119,20 +126,38 @@ bool ReadMotionProgram(MotionDocument& document, CommandUi ui, const std::string
     ui.prompts.ShowMessage(kMsgProgramReadFailed);
     return false;
   }
+  // A program of ours that nobody changed comes back whole, as it was
+  // written: no sound to ask about. (A motion with no room for a pose is
+  // refused below, as every program is then.)
+  auto own = ReadOwnProgram(*raw, *document.standardValues);
+  if (own && document.maxPose > 0) {
+    if (hadStandardValues) LoadPoseSettings(document);
+    document.motion = std::move(own->motion);
+    // A motion holds at most maxPose poses.
+    const auto room = static_cast<std::size_t>(document.maxPose);
+    if (document.motion.poses.size() > room) {
+      document.motion.poses.resize(room);
+      TellOfPosesLeftOut(document, ui.prompts);
+    }
+    if (loopSettingsRead) *loopSettingsRead = true;
+    return true;
+  }
   // Refused before the motion or its settings are touched.
   ParsedProgramText parsed = ParseProgramText(*raw, *document.standardValues, document.maxPose);
   if (parsed.failure) {
     ui.prompts.ShowMessage(kMsgNotAMotionProgram, BoxKind::kExclamation, {path});
     return false;
   }
+  // Ours once, changed since: say why its loop, holds and waits are lost.
+  if (CarriesCreatorBlock(*raw))
+    ui.prompts.ShowMessage(kMsgProgramChangedSinceWritten, BoxKind::kInformation, {path});
 
   if (hadStandardValues) LoadPoseSettings(document);
   ReleasePoses(document);
   for (const std::string& sound : parsed.sounds) OfferSound(sound, document, ui.prompts);
   document.motion.poses = std::move(parsed.poses);
-  if (parsed.posesLeftOut)
-    ui.prompts.ShowMessage(kMsgPosesBeyondLimitNotRead, BoxKind::kExclamation,
-                           {std::to_string(document.maxPose)});
+  if (parsed.posesLeftOut) TellOfPosesLeftOut(document, ui.prompts);
+  if (loopSettingsRead) *loopSettingsRead = hadStandardValues;
   return true;
 }
 

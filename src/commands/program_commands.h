@@ -22,15 +22,23 @@ bool WriteMotionProgram(MotionDocument& document, EditorUi& ui);
 bool WriteMotionProgramTo(MotionDocument& document, CommandUi ui, const std::string& path,
                           bool perPosture);
 
-// Replaces the document's poses by those of the program at `path` (CP932).
-// Offers each sound statement as the start or end sound. False when the
-// standard values cannot be had (already reported), the file cannot be read
-// (message 125), or it is no motion program: it holds a NUL byte or not one
-// readable pose (message 220). Nothing of the motion, its start and end
-// processing or its loop settings changes then. Pose arrays beyond `maxPose`
-// are skipped and the user is told (message 202). When the standard values
-// were there before, the pose and loop settings are read anew from the
-// settings file.
-bool ReadMotionProgram(MotionDocument& document, CommandUi ui, const std::string& path);
+// Replaces the document's motion by that of the program at `path` (CP932).
+// A program this editor wrote and nobody changed since comes back whole:
+// its poses with their hold times, LEDs and synchronised starts, its loop
+// and back and forth, its start and end processing (see ReadOwnProgram).
+// Any other program gives only its poses, read by the tolerant scan, and
+// each of its sound statements is offered as the start or end sound; one
+// that begins as ours does is said to have been changed (message 340).
+// False when the standard values cannot be had (already reported), the
+// file cannot be read (message 125), or it is no motion program: it holds a
+// NUL byte or not one readable pose (message 220). Nothing of the motion,
+// its start and end processing or its loop settings changes then. Pose
+// arrays beyond `maxPose` are skipped and the user is told (message 202).
+// When the standard values were there before, the pose and loop settings
+// are read anew from the settings file first. `loopSettingsRead`, when
+// given, tells whether the loop count and back and forth are now the
+// program's or the settings file's (else they are as they were).
+bool ReadMotionProgram(MotionDocument& document, CommandUi ui, const std::string& path,
+                       bool* loopSettingsRead = nullptr);
 
 }  // namespace kz

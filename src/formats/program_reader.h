@@ -12,7 +12,8 @@ namespace kz {
 
 // Reading poses back from a motion program text (.KM4): a tolerant line
 // scanner that recognises block names, sound statements and pose arrays with
-// the move that follows them, and ignores everything else.
+// the move that follows them, and ignores everything else. It reads the
+// programs that ReadOwnProgram (own_program_reader.h) does not read whole.
 
 // "0x" and four lower-case hexadecimal digits at the start of `text`, as a
 // signed 16-bit value. False, with `value` unchanged, for anything else

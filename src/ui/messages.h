@@ -97,6 +97,9 @@ enum MessageId : int {
   // A motion an editor that ended without closing left unsaved: Yes restores
   // it, No discards it (the window labels them so).
   kMsgRecoverMotion = 270,
+  // A program that begins as this editor's programs do but is not what it
+  // writes (edited by hand): only its poses and sounds are read.
+  kMsgProgramChangedSinceWritten = 340,
 };
 
 // One message of the string table (res/string_table.inc), in both languages.

@@ -66,6 +66,9 @@ inline std::string SoundGroup(const std::string& which, const std::string& file)
 inline const std::string kProgramHeader =
     "<medit>\r\n\t<format data=\"2\"/>\r\n</medit>\r\n\r\n"
     "<medit>\r\n\t<block name=\"Created by Kazo Motion Editor\" type=\"9\"/>\r\n</medit>\r\n\r\n";
+// A program another editor wrote begins without this editor's creator
+// block: the tolerant scan reads it, and says nothing of a change.
+inline const std::string kForeignHeader = "<medit>\r\n\t<format data=\"2\"/>\r\n</medit>\r\n\r\n";
 inline const std::string kProgramEnd = "<wait size=\"1\" adr=\"0x0b43\"/>\r\n";
 
 }  // namespace kz::testing
