@@ -78,7 +78,9 @@ void CRecoveryDlg::Fill(Controls& controls, int picked) const {
   controls.ClearList(ctl::kLeftoverList);
   for (std::size_t i = 0; i < listed; ++i)
     controls.AddListItem(ctl::kLeftoverList, ListEntry(leftovers_[i]));
-  controls.SelectListItem(ctl::kLeftoverList, std::clamp(picked, 0, static_cast<int>(listed) - 1));
+  if (listed > 0)
+    controls.SelectListItem(ctl::kLeftoverList,
+                            std::clamp(picked, 0, static_cast<int>(listed) - 1));
   const std::size_t rest = leftovers_.size() - listed;
   controls.SetText(ctl::kMoreLeftovers,
                    rest == 0
@@ -96,6 +98,10 @@ const Leftover& CRecoveryDlg::Picked(const Controls& controls) const {
 
 bool CRecoveryDlg::OnEvent(Controls& controls, int id, ControlEvent event) {
   if (event != ControlEvent::kClicked) return false;
+  // Nothing left to pick: any answer ends the question.
+  if (leftovers_.empty())
+    return id == kIdOk || id == kIdCancel || id == ctl::kDiscardLeftover ||
+           id == ctl::kDiscardAllLeftovers;
   switch (id) {
     case kIdOk:
       return Restore(controls);
