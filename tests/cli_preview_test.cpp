@@ -2,9 +2,11 @@
 // pose and its mirror as mirror pictures, the frames of a whole motion, and
 // the command lines it refuses.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -258,6 +260,106 @@ TEST_F(CliPreviewTest, AFaultyFigureFileIsAWarningAndTheStandardFigureIsDrawn) {
 
   folder.Write(kFigureFileName, std::string(StandardFigureText()) + "box head 62 120 58\n");
   EXPECT_NE(PictureOf(motion, "tall.png").rgb, standard.rgb) << "the user's figure is drawn";
+}
+
+// `count` poses of `ticks` each (travel and hold), passed through `loops` times.
+kz::Motion LongMotion(int count, int ticks, int loops) {
+  kz::Motion motion = BarePoses(count);
+  for (Pose& pose : motion.poses) {
+    pose.travelTime = ticks / 4;
+    pose.holdTime = ticks - ticks / 4;
+  }
+  motion.loopCount = loops;
+  return motion;
+}
+
+// Another user's shared folder may hold a link at a frame's name: it is never
+// followed, and nothing but the user's own frames is written over. Each run
+// is refused before the first frame, and says why.
+TEST_F(CliPreviewTest, FramesAreNeverWrittenThroughALinkOrOverWhatIsNotAFrame) {
+  const std::string motion = MotionFile("WALK.KZI", BarePoses(3));
+  TempFolder victim;
+  const std::string victimFile = victim.Write("precious", "the victim's own");
+  struct Case {
+    const char* what;
+    void (*plant)(const std::string& at, const std::string& victimFile);
+  };
+  const Case cases[] = {
+      {"a link", [](const std::string& at,
+                    const std::string& target) { std::filesystem::create_symlink(target, at); }},
+      {"a dangling link",
+       [](const std::string& at, const std::string& target) {
+         std::filesystem::create_symlink(target + ".new", at);
+       }},
+      {"a folder",
+       [](const std::string& at, const std::string&) { std::filesystem::create_directory(at); }},
+      {"another user's file",
+       [](const std::string& at, const std::string&) {
+         std::ofstream(at) << "theirs";
+         if (::chown(at.c_str(), 4242, 4242) != 0) std::filesystem::remove(at);
+       }},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string frames = folder.Path("shared" + std::to_string(run++));
+    std::filesystem::create_directory(frames);
+    const std::string planted = frames + "/frame-00003.png";
+    c.plant(planted, victimFile);
+    if (!std::filesystem::exists(std::filesystem::symlink_status(planted))) continue;  // not root
+    const ProcessRun result = Preview(motion + " --frames " + frames + " --fps 7 --size 32x24");
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find(planted + " is not a frame of yours"), std::string::npos)
+        << result.output;
+    EXPECT_FALSE(std::filesystem::exists(frames + "/frame-00000.png")) << "refused before any";
+    EXPECT_EQ(victim.Read("precious"), "the victim's own");
+    EXPECT_FALSE(std::filesystem::exists(victimFile + ".new"));
+  }
+}
+
+TEST_F(CliPreviewTest, RunsOfTooManyFramesOrTooManyBytesAreRefusedUpFront) {
+  // 13 poses of 4000 ticks run 866.67 s: 104,001 frames at 120 a second.
+  const std::string longMotion = MotionFile("LONG.KZI", LongMotion(13, 4000, 1));
+  // 3 poses of 800 ticks run 40 s: 41 frames at 1 a second, of 4096x4096
+  // pixels of 3 bytes, 2.06 GB.
+  const std::string large = MotionFile("LARGE.KZI", LongMotion(3, 800, 1));
+  struct Case {
+    std::string arguments;
+    const char* says;
+  };
+  const Case cases[] = {
+      {longMotion + " --fps 120 --size 16x16",
+       "the motion runs 866.67 seconds: 104001 frames at 120 per second are more than 100000"},
+      {large + " --fps 1 --size 4096x4096",
+       "41 frames of 4096x4096 come to 2.1 GB of pictures, more than 2 GB"},
+  };
+  for (const Case& c : cases) {
+    const std::string frames = folder.Path("frames");
+    const ProcessRun run = RunCli({.settings = folder.Path("KZMotion.ini"), .prefix = "timeout 60"},
+                                  "preview " + c.arguments + " --frames " + frames);
+    EXPECT_EQ(run.exitCode, 1) << c.arguments << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(frames)) << "nothing made";
+  }
+}
+
+// 180 poses of 4000 ticks looped 10 times run 83 hours: past a day of robot
+// time, the dry run stops with an error, and there is no true picture of it.
+TEST_F(CliPreviewTest, AMotionWhoseProgramFailsItsDryRunFailsWithThatError) {
+  const std::string motion = MotionFile("ENDLESS.KZI", LongMotion(180, 4000, 10));
+  const std::string targets[] = {" -o " + folder.Path("out.png"),
+                                 " --fps 1 --frames " + folder.Path("frames")};
+  for (const std::string& target : targets) {
+    const ProcessRun run = RunCli({.settings = folder.Path("KZMotion.ini"), .prefix = "timeout 60"},
+                                  "preview " + motion + target);
+    EXPECT_EQ(run.exitCode, 1) << target << "\n" << run.output;
+    EXPECT_NE(run.output.find("kzmotion-cli preview: the motion's program fails its dry run at "
+                              "offset "),
+              std::string::npos)
+        << run.output;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.Path("out.png")));
+  EXPECT_FALSE(std::filesystem::exists(folder.Path("frames")));
 }
 
 }  // namespace

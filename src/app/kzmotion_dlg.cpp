@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 
+#include "app/recovery_offer.h"
 #include "commands/capture_commands.h"
 #include "commands/direct_execute_commands.h"
 #include "commands/edit_data_commands.h"
@@ -382,30 +383,17 @@ void CKZMotionDlg::AfterChange() {
 bool CKZMotionDlg::OfferRecovery(Controls& controls) {
   if (!recovery_) return false;
   MotionDocument& document = *document_;
-  for (AbandonedRecovery& found : FindAbandonedRecoveries(*RecoveryFolder())) {
-    const std::string name = found.originalPath.empty()
-                                 ? SystemText(Localized({"無題", "Untitled"}))
-                                 : found.originalPath;
-    const Button answer =
-        prompts_.ShowMessage(kMsgRecoverMotion, BoxKind::kYesNoQuestion, {name, found.savedAt});
-    if (answer == Button::kYes) {
-      const auto motion = found.Read(document.maxPose);
-      if (!motion) prompts_.ShowMessage(kMsgEditDataWrong);
-      if (motion) {
-        ShowState(document, controls, EditState{*motion, 0, found.originalPath});
+  return OfferLeftovers(
+      *RecoveryFolder(), document.maxPose, prompts_, dialogs_,
+      [&](Motion motion, const std::string& originalPath) {
+        ShowState(document, controls, EditState{std::move(motion), 0, originalPath});
         // Unsaved edits of its file, not what the file holds.
         document.modified = true;
         RecordCommandStep(document, controls, Localized({"復元", "Restore"}), std::string());
-        // Kept under this editor's name before the one found goes.
-        recovery_->Write(document.motion, document.editDataPath);
-        found.Discard();
         lastResult_ = Localized({"復元しました", "Restored"});
-        return true;
-      }
-    }
-    found.Discard();
-  }
-  return false;
+        // Kept under this editor's name before the one found goes.
+        return recovery_->Write(document.motion, document.editDataPath);
+      });
 }
 
 void CKZMotionDlg::KeepRecoveryFile(const Controls& controls) {

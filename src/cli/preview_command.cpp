@@ -19,9 +19,10 @@
 #include "formats/png_image.h"
 #include "model/setting_keys.h"
 #include "platform/file_io.h"
+#include "platform/own_folder.h"
 #include "platform/paths.h"
-#include "platform/program_location.h"
 #include "platform/text_encoding.h"
+#include "robot/dry_run_report.h"
 #include "robot/motion_timeline.h"
 
 namespace kz {
@@ -34,6 +35,12 @@ constexpr const char* kPreviewUsage =
 
 constexpr int kLeastSide = 16, kMostSide = 4096;
 constexpr int kMostFps = 120;
+// A run of frames is refused before the first is drawn beyond these: an
+// hour at 30 frames a second, and 2 GB of pixels (3 bytes each).
+constexpr std::int64_t kMostFrames = 100'000;
+constexpr std::uint64_t kMostFramePixelBytes = 2'000'000'000;
+// Frames are made as the user's, as any new file of theirs.
+constexpr unsigned kFrameFileMode = 0666;
 
 struct PreviewWords {
   std::string input;
@@ -169,33 +176,88 @@ bool WritePicture(const std::string& path, const std::string& png, const std::st
   return false;
 }
 
-// From 0 to the timeline's end, one frame every 60 / fps ticks.
-int WriteFrames(const Scene& scene, const std::string& folder, const std::string& shownFolder,
+std::string FrameName(std::int64_t frame) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%05lld.png", static_cast<long long>(frame));
+  return name;
+}
+
+// Says why (and returns false) when `count` frames of the scene's size are
+// more than a run may write.
+bool FramesWithinBounds(const Scene& scene, std::int64_t count, int fps) {
+  if (count > kMostFrames) {
+    std::fprintf(stderr,
+                 "kzmotion-cli preview: the motion runs %s seconds: %lld frames at %d per second "
+                 "are more than %lld; choose a lower --fps\n",
+                 SecondsText(scene.timeline.end()).c_str(), static_cast<long long>(count), fps,
+                 static_cast<long long>(kMostFrames));
+    return false;
+  }
+  const std::uint64_t bytes = static_cast<std::uint64_t>(count) *
+                              static_cast<std::uint64_t>(scene.width) *
+                              static_cast<std::uint64_t>(scene.height) * 3;
+  if (bytes > kMostFramePixelBytes) {
+    std::fprintf(stderr,
+                 "kzmotion-cli preview: %lld frames of %dx%d come to %.1f GB of pictures, more "
+                 "than %.0f GB; choose a smaller --size or a lower --fps\n",
+                 static_cast<long long>(count), scene.width, scene.height,
+                 static_cast<double>(bytes) / 1e9, static_cast<double>(kMostFramePixelBytes) / 1e9);
+    return false;
+  }
+  return true;
+}
+
+void RefuseNotAFrame(const std::string& folder, std::int64_t frame) {
+  std::fprintf(stderr,
+               "kzmotion-cli preview: %s is not a frame of yours (a link, a folder or another "
+               "user's file), so it was not written over\n",
+               Shown(JoinPath(folder, FrameName(frame))).c_str());
+}
+
+// From 0 to the timeline's end, one frame every 60 / fps ticks. Each frame is
+// made afresh and renamed into place by name: a link in the folder is never
+// followed, and only a regular file of the user's own is replaced.
+int WriteFrames(const Scene& scene, const std::string& folderPath, const std::string& shownFolder,
                 int fps) {
-  if (!CreateFolders(folder)) {
+  const std::int64_t count = scene.timeline.end() * fps / kTicksPerSecond + 1;
+  if (!FramesWithinBounds(scene, count, fps)) return kFailed;
+  const auto folder = OwnFolder::Open(folderPath);
+  if (!folder) {
     std::fprintf(stderr, "kzmotion-cli preview: cannot create the folder %s\n",
                  shownFolder.c_str());
     return kFailed;
   }
-  const auto path = [&](std::int64_t frame) {
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%05lld.png", static_cast<long long>(frame));
-    return JoinPath(folder, name);
-  };
-  const std::int64_t count = scene.timeline.end() * fps / kTicksPerSecond + 1;
+  // All looked at first, so that a run stopped by one writes none.
+  for (std::int64_t frame = 0; frame < count; ++frame) {
+    if (folder->EntryAt(FrameName(frame)) == OwnFolder::Entry::kOther) {
+      RefuseNotAFrame(folderPath, frame);
+      return kFailed;
+    }
+  }
   for (std::int64_t frame = 0; frame < count; ++frame) {
     const double tick = static_cast<double>(frame) * kTicksPerSecond / fps;
-    if (!WritePicture(path(frame), PictureAt(scene, tick), Shown(path(frame)))) return kFailed;
+    const std::string png = PictureAt(scene, tick);
+    const auto outcome = png.empty() ? OwnFolder::Outcome::kFailed
+                                     : folder->Replace(FrameName(frame), png, kFrameFileMode);
+    if (outcome == OwnFolder::Outcome::kNotOwn) {
+      RefuseNotAFrame(folderPath, frame);
+      return kFailed;
+    }
+    if (outcome != OwnFolder::Outcome::kDone) {
+      std::fprintf(stderr, "kzmotion-cli preview: cannot write %s\n",
+                   Shown(JoinPath(folderPath, FrameName(frame))).c_str());
+      return kFailed;
+    }
   }
   std::printf("Wrote %lld frames at %d per second to %s\n", static_cast<long long>(count), fps,
               shownFolder.c_str());
   // Left alone, as the user's files; but a tool that reads the numbered
   // frames until one is missing would run on into them.
-  if (PathExists(path(count)))
+  if (folder->EntryAt(FrameName(count)) != OwnFolder::Entry::kMissing)
     std::fprintf(stderr,
                  "kzmotion-cli preview: warning: %s still holds %s, and perhaps more, from "
                  "an earlier run\n",
-                 shownFolder.c_str(), FileNameOf(Shown(path(count))).c_str());
+                 shownFolder.c_str(), FrameName(count).c_str());
   return kDone;
 }
 
@@ -218,9 +280,19 @@ int RunPreview(const std::string& settingsPath, const GlobalOptions& options,
   const FigureFile figure = LoadFigureFile(settingsPath);
   if (figure.error) WarnAboutFigureFile(*figure.error);
 
-  const Scene scene{
-      MotionTimeline(session.document.motion, DocumentProgramOptions(session.document)),
-      figure.data, AnglesOf(words->view), words->width, words->height};
+  // The pictures show what the program tells the robot: a program that
+  // fails on the robot has nothing true to show.
+  const DryRun run =
+      MotionDryRun(session.document.motion, DocumentProgramOptions(session.document));
+  if (run.error) {
+    std::fprintf(stderr,
+                 "kzmotion-cli preview: the motion's program fails its dry run at offset %u "
+                 "(0x%08x): %s\n",
+                 run.error->offset, run.error->offset, DryRunErrorText(*run.error).c_str());
+    return kFailed;
+  }
+  const Scene scene{ServoTimeline(run), figure.data, AnglesOf(words->view), words->width,
+                    words->height};
   if (!words->frames.empty()) return WriteFrames(scene, *target, words->frames, *words->fps);
   // Past the end the figure stands as the motion left it.
   const double tick = std::min(words->seconds.value_or(0) * kTicksPerSecond,

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPushButton>
 
 #include "gui/gui_text.h"
 #include "ui/messages.h"
@@ -39,16 +38,6 @@ BoxLook LookOf(BoxKind kind) {
   return {B::NoIcon, B::Ok, B::Ok};
 }
 
-// Questions whose Yes and No say what they do. Esc and the close box
-// restore: only an explicit Discard (破棄) throws the recovered work away.
-void NameAnswers(QMessageBox& box, int messageId) {
-  if (messageId != kMsgRecoverMotion) return;
-  box.button(QMessageBox::Yes)->setText(UiText({"復元", "Restore"}));
-  box.button(QMessageBox::No)->setText(UiText({"破棄", "Discard"}));
-  box.setDefaultButton(QMessageBox::Yes);
-  box.setEscapeButton(QMessageBox::Yes);
-}
-
 Button ButtonOf(int chosen) {
   switch (chosen) {
     case QMessageBox::Yes:
@@ -75,7 +64,6 @@ Button QtPrompts::ShowMessage(int messageId, BoxKind kind, const std::vector<std
                   QApplication::activeWindow());
   box.setEscapeButton(look.escape);
   if (!details.empty()) box.setDetailedText(FromSystemText(details));
-  NameAnswers(box, messageId);
   return ButtonOf(box.exec());
 }
 

@@ -4,12 +4,16 @@
 
 namespace kz {
 
-ServoTimeline MotionTimeline(const Motion& motion, const ProgramOptions& standing) {
+DryRun MotionDryRun(const Motion& motion, const ProgramOptions& standing) {
   ProgramOptions options = standing;
   options.perPosture = false;
   const auto text = BuildProgramText(motion, options);
   if (!text) return {};
-  return ServoTimeline(RunProgramText(*text, Posture::kStanding));
+  return RunProgramText(*text, Posture::kStanding);
+}
+
+ServoTimeline MotionTimeline(const Motion& motion, const ProgramOptions& options) {
+  return ServoTimeline(MotionDryRun(motion, options));
 }
 
 }  // namespace kz

@@ -14,4 +14,8 @@ namespace kz {
 // the program cannot be written.
 ServoTimeline MotionTimeline(const Motion& motion, const ProgramOptions& options);
 
+// The dry run that timeline is made from, its error included when the
+// program fails on the robot.
+DryRun MotionDryRun(const Motion& motion, const ProgramOptions& options);
+
 }  // namespace kz

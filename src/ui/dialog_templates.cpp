@@ -35,6 +35,10 @@ constexpr ControlTemplate kDryRunControls[] = {
 #include "res/dialogs/dry_run_180.inc"
 };
 
+constexpr ControlTemplate kRecoveryControls[] = {
+#include "res/dialogs/recovery_190.inc"
+};
+
 constexpr std::array kTemplates = {
     DialogTemplate{100, {"バージョン情報 KZMotion", "About KZMotion"}, 170, 62, kAboutControls},
     DialogTemplate{
@@ -44,6 +48,7 @@ constexpr std::array kTemplates = {
     DialogTemplate{170, {"設定ダイアログ", "Parameters"}, 200, 155, kParamControls},
     DialogTemplate{171, {"音声認識語入力", "Recognition Word"}, 200, 87, kNinshikiControls},
     DialogTemplate{180, {"動作確認", "Dry Run"}, 340, 227, kDryRunControls},
+    DialogTemplate{190, {"編集の復元", "Recover Edits"}, 300, 93, kRecoveryControls},
 };
 
 }  // namespace

@@ -94,9 +94,17 @@ enum MessageId : int {
   kMsgServoLogDownloadFailed = 249,
   kMsgCardFileNotRegular = 260,
   kMsgDryRunFailed = 261,
-  // A motion an editor that ended without closing left unsaved: Yes restores
-  // it, No discards it (the window labels them so).
-  kMsgRecoverMotion = 270,
+  // A motion an editor that ended without closing left cannot be restored;
+  // "%2" is one of the reasons after it.
+  kMsgLeftoverNotRestored = 320,
+  kMsgLeftoverUnreadable = 321,
+  kMsgLeftoverNotOwn = 322,
+  kMsgLeftoverTooLarge = 323,
+  kMsgLeftoverTooManyPoses = 324,
+  kMsgLeftoverNotEditData = 325,
+  // Beneath the recovery question's list, when it does not show them all.
+  kMsgMoreLeftovers = 326,
+  kMsgDiscardAllLeftovers = 327,
   // A program that begins as this editor's programs do but is not what it
   // writes (edited by hand): only its poses and sounds are read.
   kMsgProgramChangedSinceWritten = 340,

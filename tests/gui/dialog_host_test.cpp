@@ -142,19 +142,5 @@ TEST(MessageBoxes, DetailsGoBehindTheBoxNotIntoItsText) {
   EXPECT_TRUE(plain.details.isEmpty());
 }
 
-TEST(MessageBoxes, TheRecoveryQuestionReadsRestoreOrDiscardAndEscRestores) {
-  QtPrompts prompts;
-  QStringList texts;
-  testing::WhenModalOpens<QMessageBox>([&texts](QMessageBox& box) {
-    for (QAbstractButton* button : box.buttons()) texts.append(button->text());
-    QTest::keyClick(&box, Qt::Key_Escape);
-  });
-  EXPECT_EQ(prompts.ShowMessage(kMsgRecoverMotion, BoxKind::kYesNoQuestion,
-                                {SystemText("無題"), "2026-12-13 12:00:00"}),
-            Button::kYes);
-  texts.sort();
-  EXPECT_EQ(texts, QStringList({"復元", "破棄"}));
-}
-
 }  // namespace
 }  // namespace kz

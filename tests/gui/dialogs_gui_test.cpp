@@ -13,6 +13,7 @@
 #include <QTest>
 #include <memory>
 
+#include "app/recovery_offer.h"
 #include "dialogs/led_dlg.h"
 #include "dialogs/param_dlg.h"
 #include "dialogs/sound_dlg.h"
@@ -241,6 +242,48 @@ TEST_F(DialogsGuiTest, InEnglishEveryTextFitsToo) {
   EXPECT_EQ(host->windowTitle(), QString("Parameters"));
   EXPECT_EQ(Text(1062), "Slow replay, time");
   ExpectEveryTextFitsAndNothingOverlaps(*host);
+}
+
+// The question about leftovers: the list shows the newest, the line beneath
+// counts the rest, and 破棄 takes the picked one out of the list.
+TEST_F(DialogsGuiTest, TheRecoveryQuestion) {
+  std::vector<Leftover> leftovers;
+  for (int i = 0; i < 22; ++i) {
+    const std::string base = "recovery-" + std::to_string(i + 1);
+    folder.Write(base + ".txt", "original=\nsaved=2026-01-01 12:00:00\n");
+    folder.Write(base + ".KZI", "");
+    leftovers.push_back(Leftover{base, SystemText("/motions/歩く" + std::to_string(i) + ".KZI"),
+                                 "2026-01-01 12:00:" + std::to_string(50 - i)});
+  }
+  for (const Language language : {Language::kJapanese, Language::kEnglish}) {
+    ScopedLanguage chosen(language);
+    CRecoveryDlg question(folder.path(), leftovers, 180, ui,
+                          [](Motion, const std::string&) { return false; });
+    Open(question);
+    ExpectEveryTextFitsAndNothingOverlaps(*host);
+    auto* list = qobject_cast<QComboBox*>(host->Widget(ctl::kLeftoverList));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 20);
+    EXPECT_EQ(list->itemText(0), "2026-01-01 12:00:50  歩く0.KZI  (/motions/)");
+    EXPECT_EQ(Text(ctl::kMoreLeftovers), language == Language::kEnglish
+                                             ? "2 older ones are not listed"
+                                             : "ほかに古いものが2件あります");
+    if (language == Language::kEnglish) {
+      EXPECT_EQ(host->windowTitle(), QString("Recover Edits"));
+      EXPECT_EQ(Text(kIdOk), "Restore");
+      EXPECT_EQ(Text(ctl::kDiscardAllLeftovers), "Discard all");
+      continue;
+    }
+    list->setCurrentIndex(1);
+    Click(ctl::kDiscardLeftover);
+    EXPECT_EQ(list->count(), 20) << "one of the rest moves up";
+    EXPECT_EQ(list->itemText(1), "2026-01-01 12:00:48  歩く2.KZI  (/motions/)");
+    EXPECT_EQ(Text(ctl::kMoreLeftovers), "ほかに古いものが1件あります");
+    EXPECT_EQ(folder.Read("recovery-2.txt"), "<missing>");
+    QTest::keyClick(host.get(), Qt::Key_Escape);
+    EXPECT_FALSE(host->isVisible()) << "Esc leaves the rest for the next start";
+    EXPECT_FALSE(question.restored());
+  }
 }
 
 }  // namespace

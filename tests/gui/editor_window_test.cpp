@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "app/recovery_offer.h"
 #include "commands/recovery_files.h"
 #include "fakes/gui/editor_window_fixture.h"
 #include "fakes/motion_pieces.h"
@@ -396,8 +397,8 @@ TEST_F(EditorWindowGuiTest, TheMenuBarAndStatusBarFollowTheMotionAndTheWindowFit
   StartWithPoses(2);
   QStringList titles;
   for (QAction* menu : window->menus().actions()) titles.append(menu->text());
-  EXPECT_EQ(titles,
-            QStringList({"ファイル(&F)", "編集(&E)", "ポーズ(&P)", "ロボット(&R)", "表示(&V)", "ヘルプ(&H)"}));
+  EXPECT_EQ(titles, QStringList({"ファイル(&F)", "編集(&E)", "ポーズ(&P)", "ロボット(&R)",
+                                 "表示(&V)", "ヘルプ(&H)"}));
   auto statusTexts = [this] {
     QStringList texts;
     for (QLabel* label : window->status().findChildren<QLabel*>()) texts.append(label->text());
@@ -464,6 +465,7 @@ TEST_F(EditorWindowGuiTest,
   EditorWindow other(otherLogic, otherUi);
   other.Initialise();
   EXPECT_THAT(otherUi.shown, IsEmpty());
+  EXPECT_THAT(otherUi.modalTemplates, IsEmpty());
   otherUi.answers.push_back(Button::kYes);
   QTest::mouseClick(other.Widget(ctl::kOriginPose), Qt::LeftButton);
   EXPECT_TRUE(QTest::qWaitFor([&] { return otherLogic.recoveryFile()->written(); }, 5000));
@@ -473,9 +475,10 @@ TEST_F(EditorWindowGuiTest,
   window.reset();
   logic.reset();
   ui.shown.clear();
-  ui.answers.push_back(Button::kYes);
+  ui.modalCommands.push_back(kIdOk);
   Start(autosave);
-  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgRecoverMotion));
+  EXPECT_THAT(ui.modalTemplates, ElementsAre(CRecoveryDlg::kTemplateId));
+  EXPECT_THAT(ui.shown, IsEmpty());
   ASSERT_EQ(document()->poseCount(), 1);
   EXPECT_EQ(Field(ctl::ServoField(6)).text(), "606");
   EXPECT_EQ(window->windowTitle(), "無題* - カゾモーションエディター");
