@@ -77,13 +77,18 @@ struct CardServer::Impl {
     observer(seen);
   }
 
-  // 413, and the connection ends after it: the rest of the body is never
-  // read.
+  // An answer before the request's body is read, or while it is: the
+  // connection ends after it, so that the rest is never read.
+  void Refuse(const httplib::Request& request, httplib::Response& response, int status,
+              const std::string& body, std::string note = {}, std::string_view observedBody = {}) {
+    Answer(request, response, status, body, "text/plain", std::move(note), observedBody);
+    response.set_header("Connection", "close");
+  }
+
   void RefuseTooLarge(const httplib::Request& request, httplib::Response& response,
                       std::string_view observedBody = {}) {
-    Answer(request, response, 413, "ERROR", "text/plain",
+    Refuse(request, response, 413, "ERROR",
            "not stored: more than " + std::to_string(kMaxUploadBytes) + " bytes", observedBody);
-    response.set_header("Connection", "close");
   }
 
   void PrepareUpload(const httplib::Request& request, httplib::Response& response) {
@@ -173,21 +178,22 @@ struct CardServer::Impl {
   }
 
   void Route() {
-    // httplib parses multipart bodies itself and refuses the editor's, which
-    // repeats the delimiter line where a blank line belongs. Holding the type
-    // back before the body is read hands the raw body to the card's own parser.
     server.set_pre_routing_handler(
         [this](const httplib::Request& request, httplib::Response& response) {
           // httplib would read these bodies whole into memory, or skip a body
           // beyond the limit byte by byte.
           if (request.method != "GET" && request.method != "HEAD" && request.method != "POST") {
-            Answer(request, response, 404, "404 Not Found\n", "text/plain");
+            Refuse(request, response, 404, "404 Not Found\n");
             return httplib::Server::HandlerResponse::Handled;
           }
           if (AnnouncesTooMuch(request)) {
             RefuseTooLarge(request, response);
             return httplib::Server::HandlerResponse::Handled;
           }
+          // httplib parses multipart bodies itself and refuses the editor's,
+          // which repeats the delimiter line where a blank line belongs.
+          // Holding the type back before the body is read hands the raw body
+          // to the card's own parser.
           if (request.method == "POST" && request.has_header("Content-Type")) {
             // The server's own request object, passed on as const only.
             auto& held = const_cast<httplib::Request&>(request);
@@ -213,10 +219,9 @@ struct CardServer::Impl {
     server.Get("/command.cgi", [this](const auto& rq, auto& rs) { Command(rq, rs); });
     server.Get("/.*", [this](const auto& rq, auto& rs) { Download(rq, rs); });
     // Refused without reading the body, which httplib would hold whole.
-    server.Post("/.*", [this](const httplib::Request& rq, httplib::Response& rs,
-                              const httplib::ContentReader&) {
-      Answer(rq, rs, 404, "404 Not Found\n", "text/plain");
-    });
+    server.Post("/.*",
+                [this](const httplib::Request& rq, httplib::Response& rs,
+                       const httplib::ContentReader&) { Refuse(rq, rs, 404, "404 Not Found\n"); });
   }
 };
 
