@@ -409,6 +409,37 @@ TEST(CardServerLimits, SlowHeadsBodiesAndIdleConnectionsAreEnded) {
   ::close(fd);
 }
 
+TEST(CardServerLimits, ConnectionsBeyondTheLimitAreClosedAtOnce) {
+  ConnectionLimits limits;
+  limits.connections = 3;
+  TempFolder folder;
+  folder.Write("STARTUP.XML", "setup");
+  CardServer server(folder.path(), {}, limits);
+  const int port = server.Start();
+  ASSERT_NE(port, 0);
+  std::vector<int> held;
+  for (int i = 0; i < 3; ++i) held.push_back(ConnectTo(port));
+  const std::string get = "GET /STARTUP.XML HTTP/1.1\r\nHost: card\r\n\r\n";
+  const int refused = ConnectTo(port);
+  ASSERT_TRUE(SendAll(refused, get));
+  EXPECT_EQ(ReadSome(refused, "setup"), "") << "closed without an answer";
+  ::close(refused);
+
+  // Once one of them has gone, a new client is served.
+  ::close(held.back());
+  held.pop_back();
+  std::string answer;
+  for (int attempt = 0; attempt < 100 && answer.empty(); ++attempt) {
+    const int fd = ConnectTo(port);
+    SendAll(fd, get);
+    answer = ReadSome(fd, "setup");
+    ::close(fd);
+    if (answer.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_NE(answer.find("setup"), std::string::npos) << answer;
+  for (int fd : held) ::close(fd);
+}
+
 TEST(CardServerLimits, BodiesTheCardDoesNotTakeAreRefusedBeforeTheyAreRead) {
   std::vector<CardRequest> seen;
   std::mutex seenMutex;

@@ -215,13 +215,21 @@ class DeadlineStream final : public httplib::Stream {
   std::size_t end_ = 0;
 };
 
+// Set while a connection beyond the limit is handed to the server only to be
+// closed.
+thread_local bool refusingConnection = false;
+
 // Runs every connection on a thread of its own, so that no client waits
-// for another's; the connection limit bounds their number.
+// for another's, up to `limit` at once. Counted where the connections are
+// accepted, so that they are let in in the order they came.
 class ConnectionThreads final : public httplib::TaskQueue {
  public:
+  explicit ConnectionThreads(std::size_t limit) : limit_(limit) {}
+
   void enqueue(std::function<void()> job) override {
     std::lock_guard lock(mutex_);
     JoinFinished();
+    if (threads_.size() >= limit_) return Refuse(job);
     const std::uint64_t id = nextId_++;
     try {
       threads_.emplace(id, std::thread([this, id, job] {
@@ -230,9 +238,7 @@ class ConnectionThreads final : public httplib::TaskQueue {
                          finished_.push_back(id);
                        }));
     } catch (const std::system_error&) {
-      // No thread to be had: the connection is served here, which its
-      // limits keep short, rather than left open with nobody answering.
-      job();
+      Refuse(job);
     }
   }
 
@@ -257,6 +263,13 @@ class ConnectionThreads final : public httplib::TaskQueue {
     finished_.clear();
   }
 
+  static void Refuse(const std::function<void()>& job) {
+    refusingConnection = true;
+    job();
+    refusingConnection = false;
+  }
+
+  const std::size_t limit_;
   std::mutex mutex_;
   std::map<std::uint64_t, std::thread> threads_;
   std::vector<std::uint64_t> finished_;
@@ -267,7 +280,7 @@ class ConnectionThreads final : public httplib::TaskQueue {
 
 TimedHttpServer::TimedHttpServer(ConnectionLimits limits) : limits_(limits) {
   stopEvent_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  new_task_queue = [] { return new ConnectionThreads; };
+  new_task_queue = [this] { return new ConnectionThreads(limits_.connections); };
   // Only what the answers' Keep-Alive header says; the wait itself is ours.
   set_keep_alive_timeout(std::chrono::ceil<std::chrono::seconds>(limits_.idle).count());
 }
@@ -310,8 +323,7 @@ void TimedHttpServer::Shutdown() {
 }
 
 bool TimedHttpServer::process_and_close_socket(socket_t sock) {
-  if (open_.fetch_add(1) >= limits_.connections) {
-    open_.fetch_sub(1);
+  if (refusingConnection) {
     ::close(sock);
     return false;
   }
@@ -326,7 +338,6 @@ bool TimedHttpServer::process_and_close_socket(socket_t sock) {
     wait = limits_.idle;
   }
   stream.Close();
-  open_.fetch_sub(1);
   return true;
 }
 

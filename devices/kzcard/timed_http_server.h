@@ -55,7 +55,6 @@ class TimedHttpServer : public httplib::Server {
   // Readable once Shutdown has begun: wakes every connection waiting for a
   // request.
   int stopEvent_ = -1;
-  std::atomic<std::size_t> open_{0};
   std::thread listener_;
   std::atomic<bool> finished_{false};
   int port_ = 0;
