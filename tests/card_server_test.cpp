@@ -409,6 +409,37 @@ TEST(CardServerLimits, SlowHeadsBodiesAndIdleConnectionsAreEnded) {
   ::close(fd);
 }
 
+TEST(CardServerLimits, StopEndsConnectionsUnderWay) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.Path("ADDON"));
+  CardServer server(folder.path());
+  const int port = server.Start();
+  ASSERT_NE(port, 0);
+  const int silent = ConnectTo(port);
+  // An upload whose body comes a byte every 100 ms: well within its limit
+  // for the next 20 s.
+  const int upload = ConnectTo(port);
+  ASSERT_TRUE(SendAll(upload,
+                      "POST /upload.cgi HTTP/1.1\r\nHost: card\r\nContent-Type: "
+                      "multipart/form-data; boundary=x\r\nContent-Length: 100000\r\n\r\n"));
+  std::atomic<bool> stopped{false};
+  // It gives up after 15 s, so that a card that waits for it still stops.
+  std::thread trickle([&] {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!stopped && std::chrono::steady_clock::now() < end && SendAll(upload, "x"))
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto start = std::chrono::steady_clock::now();
+  server.Stop();
+  const auto took = std::chrono::steady_clock::now() - start;
+  stopped = true;
+  trickle.join();
+  EXPECT_LT(took, std::chrono::seconds(10)) << "a generous bound: the body had 20 s";
+  ::close(silent);
+  ::close(upload);
+}
+
 TEST(CardServerLimits, ConnectionsBeyondTheLimitAreClosedAtOnce) {
   ConnectionLimits limits;
   limits.connections = 3;

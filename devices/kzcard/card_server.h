@@ -46,8 +46,8 @@ class CardServer {
   // Listens on 127.0.0.1:`port` (0: any free port) in a thread of its own.
   // Returns the port, or 0 when it cannot listen.
   int Start(int port = 0);
-  // Stops listening, ends the connections waiting for a request and waits
-  // for the requests under way.
+  // Stops listening and ends every connection: one under way ends where it
+  // next has to wait for its client.
   void Stop();
 
  private:

@@ -40,15 +40,16 @@ int PollTimeout(Clock::time_point deadline) {
 enum class Wait { kReady, kFailed, kStopped };
 
 // Waits until `fd` is ready for `events` (or has ended) or `deadline` has
-// passed; a readable `stopEvent` (-1: none) ends the wait early.
+// passed; a readable `stopEvent` ends the wait early, but never one that
+// need not wait.
 Wait WaitFor(int fd, short events, Clock::time_point deadline, int stopEvent) {
   for (;;) {
     pollfd fds[2] = {{fd, events, 0}, {stopEvent, POLLIN, 0}};
     const int ready = ::poll(fds, 2, PollTimeout(deadline));
     if (ready < 0 && errno == EINTR) continue;
     if (ready < 0) return Wait::kFailed;
-    if (fds[1].revents != 0) return Wait::kStopped;
     if (fds[0].revents != 0) return Wait::kReady;
+    if (fds[1].revents != 0) return Wait::kStopped;
     if (Clock::now() >= deadline) return Wait::kFailed;
   }
 }
@@ -81,7 +82,7 @@ class DeadlineStream final : public httplib::Stream {
     bodyBegun_ = false;
     deadline_ = start + limits_.head;
     if (begin_ < end_) return true;
-    return WaitFor(fd_, POLLIN, std::min(deadline_, start + limit), stopEvent_) == Wait::kReady;
+    return Await(POLLIN, std::min(deadline_, start + limit)) == Wait::kReady;
   }
 
   // The head has been read; the body of `length` bytes (nullopt: unknown)
@@ -106,7 +107,7 @@ class DeadlineStream final : public httplib::Stream {
       ::shutdown(fd_, SHUT_WR);
       const auto deadline = Clock::now() + kLingerTime;
       std::size_t drained = 0;
-      while (drained < kLingerBytes && WaitFor(fd_, POLLIN, deadline, stopEvent_) == Wait::kReady) {
+      while (drained < kLingerBytes && Await(POLLIN, deadline) == Wait::kReady) {
         const ssize_t got = ::recv(fd_, buffer_.data(), buffer_.size(), MSG_DONTWAIT);
         if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) break;
         if (got > 0) drained += static_cast<std::size_t>(got);
@@ -116,12 +117,11 @@ class DeadlineStream final : public httplib::Stream {
   }
 
   bool is_readable() const override {
-    return begin_ < end_ ||
-           WaitFor(fd_, POLLIN, deadline_, inHead_ ? stopEvent_ : -1) == Wait::kReady;
+    return begin_ < end_ || Await(POLLIN, deadline_) == Wait::kReady;
   }
 
   bool is_writable() const override {
-    return WaitFor(fd_, POLLOUT, Clock::now() + limits_.write, -1) == Wait::kReady;
+    return Await(POLLOUT, Clock::now() + limits_.write) == Wait::kReady;
   }
 
   ssize_t read(char* ptr, std::size_t size) override {
@@ -140,7 +140,7 @@ class DeadlineStream final : public httplib::Stream {
   ssize_t write(const char* ptr, std::size_t size) override {
     const auto deadline = Clock::now() + limits_.write;
     for (;;) {
-      if (WaitFor(fd_, POLLOUT, deadline, -1) != Wait::kReady) return Fail();
+      if (Await(POLLOUT, deadline) != Wait::kReady) return Fail();
       const ssize_t sent = ::send(fd_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
       if (sent >= 0) return sent;
       if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return Fail();
@@ -156,16 +156,21 @@ class DeadlineStream final : public httplib::Stream {
   socket_t socket() const override { return fd_; }
 
  private:
+  // Every wait of the connection ends at its deadline, or when the server
+  // stops.
+  Wait Await(short events, Clock::time_point deadline) const {
+    return WaitFor(fd_, events, deadline, stopEvent_);
+  }
+
   ssize_t Fail() {
     failed_ = true;
     return -1;
   }
 
-  // Takes in what has arrived, waiting for it until the deadline; while a
-  // head is awaited, the server's stop ends the wait too.
+  // Takes in what has arrived, waiting for it until the deadline.
   bool Fill() {
     for (;;) {
-      if (WaitFor(fd_, POLLIN, deadline_, inHead_ ? stopEvent_ : -1) != Wait::kReady) {
+      if (Await(POLLIN, deadline_) != Wait::kReady) {
         Fail();
         return false;
       }

@@ -44,16 +44,16 @@ class TimedHttpServer : public httplib::Server {
   // when it cannot listen.
   int Start(const std::string& host, int port);
 
-  // Stops accepting, ends the connections waiting for a request and waits
-  // for the requests under way, each bounded by the limits.
+  // Stops accepting and ends every connection: one under way ends where
+  // it next has to wait for its client. Returns once all have ended.
   void Shutdown();
 
  private:
   bool process_and_close_socket(socket_t sock) override;
 
   const ConnectionLimits limits_;
-  // Readable once Shutdown has begun: wakes every connection waiting for a
-  // request.
+  // Readable once Shutdown has begun: wakes every connection waiting for
+  // its client.
   int stopEvent_ = -1;
   std::thread listener_;
   std::atomic<bool> finished_{false};
