@@ -24,8 +24,9 @@ std::string SimulatorPath(const MotionDocument& document) {
     defaultFolder = JoinPath(CurrentFolder().value_or("./"), defaultFolder);
   // An installed editor keeps its settings apart from its programs.
   if (InstalledDataFolder()) defaultFolder = ProgramFolder().value_or(defaultFolder);
-  std::string folder = document.settings().ReadText(setting::kSimulatorFolder, defaultFolder);
-  // An empty value names no folder; the root would be a surprise.
+  // Unset or empty, the key names no folder: the root would be a surprise.
+  // The default is taken whole, not cut to the key's length.
+  std::string folder = document.settings().ReadText(setting::kSimulatorFolder);
   if (folder.empty()) folder = defaultFolder;
   // A folder given with its final separator gives two in a row; the file
   // system takes that as one.
