@@ -4,12 +4,11 @@
 
 #include <gmock/gmock.h>
 #include <signal.h>
-#include <sys/wait.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <thread>
 
@@ -23,8 +22,8 @@
 #include "link/pose_record_options.h"
 #include "link/send_to_robot.h"
 #include "model/settings.h"
-#include "platform/process.h"
 #include "platform/simulator_channel.h"
+#include "platform/text_encoding.h"
 #include "ui/control_ids.h"
 #include "ui/messages.h"
 
@@ -47,10 +46,9 @@ class SimulatorTest : public EditorFixture {
   }
   void TearDown() override {
     // A test that failed half-way leaves no simulator behind.
-    if (document && document->simProcess && ProcessRunning(*document->simProcess)) {
+    if (document && document->simProcess &&
+        ProcessState(*document->simProcess).value_or('Z') != 'Z')
       ::kill(*document->simProcess, SIGKILL);
-      ::waitpid(*document->simProcess, nullptr, 0);
-    }
     tmpdir_.reset();
   }
 
@@ -68,13 +66,21 @@ class SimulatorTest : public EditorFixture {
     for (const int id : {ctl::kDirectExecute, ctl::kRemoteConnection})
       EXPECT_EQ(ui.IsEnabled(id), !on) << id;
   }
+  // The state letter /proc shows for the process ('Z' while it is a defunct
+  // child nobody has reaped); nullopt once it is gone.
+  static std::optional<char> ProcessState(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) return std::nullopt;
+    return line.at(line.rfind(')') + 2);
+  }
   // Waits, with a generous bound, for the process to end; true once it has
-  // ended and been reaped.
+  // ended and the editor has reaped it. The test never waits for it itself.
   static bool EndsAndIsReaped(int pid) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (ProcessRunning(pid) && std::chrono::steady_clock::now() < deadline)
+    while (ProcessState(pid) && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return ::kill(pid, 0) == -1 && errno == ESRCH;
+    return !ProcessState(pid);
   }
 
  private:
@@ -149,6 +155,71 @@ TEST_F(SimulatorTest, WithFlashAirConfiguredSendsStillGoToTheSimulator) {
   const int pid = *document->simProcess;
   Toggle(false);
   EXPECT_TRUE(EndsAndIsReaped(pid));
+}
+
+TEST_F(SimulatorTest, ASimulatorThatEndsByItselfIsReapedToo) {
+  WriteSettings("[SIMULATOR]\nFOLDER_PATH=" + kSimulatorFolder + "\n");
+  StartWithPoses(1);
+  Toggle(true);
+  ASSERT_TRUE(document->simulatorFound);
+  // The user closes the simulator; the box stays ticked.
+  ASSERT_EQ(::kill(*document->simProcess, SIGTERM), 0);
+  EXPECT_TRUE(EndsAndIsReaped(*document->simProcess));
+  EXPECT_TRUE(ui.IsChecked(ctl::kSimulator));
+}
+
+TEST_F(SimulatorTest, StartsFromAFolderWithAJapaneseName) {
+  // The settings hold the folder in Shift_JIS; the file system's name is UTF-8.
+  const std::string japanese = "シミュレーター";
+  fs::create_directories(folder.Path(japanese));
+  fs::create_symlink(KZ_SIMULATOR_PATH, folder.Path(japanese + "/KZSimulator"));
+  const std::string setting = *Utf8ToCp932(folder.Path(japanese));
+  WriteSettings("[SIMULATOR]\nFOLDER_PATH=" + setting + "\n");
+  StartWithPoses(1);
+  Toggle(true);
+  EXPECT_THAT(ui.shown, IsEmpty());
+  ASSERT_TRUE(document->simulatorFound);
+  EXPECT_EQ(FolderSetting(), setting);
+  Toggle(false);
+  EXPECT_TRUE(EndsAndIsReaped(*document->simProcess));
+}
+
+TEST_F(SimulatorTest, TheDialogOpensOnTheSettingsFilesFolder) {
+  // Settings named from the current folder, as `--settings KZMotion.ini`
+  // does, and a FOLDER_PATH that names no folder.
+  const std::string here = fs::canonical(folder.path()).string();
+  fs::create_directories(folder.Path("conf"));
+  struct Case {
+    std::string file;          // in the test's folder
+    std::string settingsPath;  // as the editor is given it
+    std::string settings;
+    std::string initialName;
+  };
+  const Case cases[] = {
+      {"KZMotion.ini", "KZMotion.ini", "", here + "//KZSimulator"},
+      {"conf/KZMotion.ini", "conf/KZMotion.ini", "", here + "/conf//KZSimulator"},
+      {"KZMotion.ini", here + "/KZMotion.ini", "[SIMULATOR]\nFOLDER_PATH=\n",
+       here + "//KZSimulator"},
+  };
+  struct CurrentFolder {
+    explicit CurrentFolder(const fs::path& now) : before(fs::current_path()) {
+      fs::current_path(now);
+    }
+    ~CurrentFolder() { fs::current_path(before); }
+    fs::path before;
+  } inFolder(folder.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settingsPath);
+    folder.Write(c.file, c.settings);
+    document = std::make_unique<MotionDocument>(c.settingsPath);
+    InitEditor(*document, editor);
+    ui.fileRequests.clear();
+    ui.fileAnswers.push_back(std::nullopt);
+    Toggle(true);
+    ASSERT_EQ(ui.fileRequests.size(), 1u);
+    EXPECT_EQ(ui.fileRequests[0].initialName, c.initialName);
+    EXPECT_FALSE(ui.IsChecked(ctl::kSimulator));
+  }
 }
 
 TEST_F(SimulatorTest, AMissingExecutableWithTheDialogCancelledClearsTheBox) {

@@ -5,12 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
-#include <chrono>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "kzcard/card_files.h"
 #include "kzcard/card_store.h"
@@ -24,12 +21,13 @@ constexpr const char* kHeldContentType = "X-Kzcard-Content-Type";
 constexpr std::size_t kMaxUploadBytes = 16 * 1024 * 1024;
 // How much of a request body the observer is shown.
 constexpr std::size_t kObservedBodyBytes = 64 * 1024;
-// A client that opens a connection and says nothing gives it up this soon;
-// with enough threads, a few of them cannot keep the card from answering.
-constexpr time_t kReadTimeoutSeconds = 2;
-constexpr time_t kKeepAliveSeconds = 1;
-constexpr std::size_t kThreads = 32;
 constexpr std::size_t kDownloadPiece = 64 * 1024;
+
+// A body announced beyond the limit is refused before a byte of it is read.
+bool AnnouncesTooMuch(const httplib::Request& request) {
+  return request.has_header("Content-Length") &&
+         request.get_header_value<std::uint64_t>("Content-Length") > kMaxUploadBytes;
+}
 
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -52,12 +50,11 @@ bool CardRequest::HasHeader(std::string_view name) const {
 }
 
 struct CardServer::Impl {
+  explicit Impl(ConnectionLimits limits) : server(limits) {}
+
   std::filesystem::path root;
   RequestObserver observer;
-  httplib::Server server;
-  std::thread thread;
-  std::atomic<bool> finished{false};
-  int port = 0;
+  TimedHttpServer server;
 
   std::mutex mutex;
   std::string uploadFolder = "/";  // set by the upload-preparing GET, as on the card
@@ -78,6 +75,20 @@ struct CardServer::Impl {
     for (const auto& [key, value] : request.headers)
       seen.headers.emplace_back(SameName(key, kHeldContentType) ? "Content-Type" : key, value);
     observer(seen);
+  }
+
+  // An answer before the request's body is read, or while it is: the
+  // connection ends after it, so that the rest is never read.
+  void Refuse(const httplib::Request& request, httplib::Response& response, int status,
+              const std::string& body, std::string note = {}, std::string_view observedBody = {}) {
+    Answer(request, response, status, body, "text/plain", std::move(note), observedBody);
+    response.set_header("Connection", "close");
+  }
+
+  void RefuseTooLarge(const httplib::Request& request, httplib::Response& response,
+                      std::string_view observedBody = {}) {
+    Refuse(request, response, 413, "ERROR",
+           "not stored: more than " + std::to_string(kMaxUploadBytes) + " bytes", observedBody);
   }
 
   void PrepareUpload(const httplib::Request& request, httplib::Response& response) {
@@ -117,8 +128,9 @@ struct CardServer::Impl {
         });
     std::string observed;
     std::size_t received = 0;
-    // Read on even once refused, so that the answer reaches the client; a
-    // body far beyond the limit ends the connection instead.
+    // A body of no announced length (chunked) is read on once refused, so
+    // that the answer reaches the client; one far beyond the limit ends the
+    // connection instead.
     reader([&](const char* data, std::size_t length) {
       received += length;
       if (observed.size() < kObservedBodyBytes)
@@ -126,13 +138,7 @@ struct CardServer::Impl {
       if (stream && received <= kMaxUploadBytes) stream->Feed(std::string_view(data, length));
       return received <= 2 * kMaxUploadBytes;
     });
-    // httplib skips a body announced beyond the limit without handing it on.
-    const auto announced = request.get_header_value<std::uint64_t>("Content-Length");
-    if (received > kMaxUploadBytes || announced > kMaxUploadBytes) {
-      return Answer(request, response, 413, "ERROR", "text/plain",
-                    "not stored: more than " + std::to_string(kMaxUploadBytes) + " bytes",
-                    observed);
-    }
+    if (received > kMaxUploadBytes) return RefuseTooLarge(request, response, observed);
     if (!stream || !stream->Complete() || !writer || !writer->Commit()) {
       return Answer(request, response, 200, "ERROR", "text/plain",
                     name.empty() ? "no file in the body" : "not stored: " + name, observed);
@@ -172,38 +178,56 @@ struct CardServer::Impl {
   }
 
   void Route() {
-    // httplib parses multipart bodies itself and refuses the editor's, which
-    // repeats the delimiter line where a blank line belongs. Holding the type
-    // back before the body is read hands the raw body to the card's own parser.
-    server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
-      if (request.method == "POST" && request.has_header("Content-Type")) {
-        // The server's own request object, passed on as const only.
-        auto& held = const_cast<httplib::Request&>(request);
-        const std::string type = request.get_header_value("Content-Type");
-        held.headers.erase("Content-Type");
-        held.headers.emplace(kHeldContentType, type);
-      }
-      return httplib::Server::HandlerResponse::Unhandled;
-    });
+    server.set_pre_routing_handler(
+        [this](const httplib::Request& request, httplib::Response& response) {
+          // httplib would read these bodies whole into memory, or skip a body
+          // beyond the limit byte by byte.
+          if (request.method != "GET" && request.method != "HEAD" && request.method != "POST") {
+            Refuse(request, response, 404, "404 Not Found\n");
+            return httplib::Server::HandlerResponse::Handled;
+          }
+          if (AnnouncesTooMuch(request)) {
+            RefuseTooLarge(request, response);
+            return httplib::Server::HandlerResponse::Handled;
+          }
+          // httplib parses multipart bodies itself and refuses the editor's,
+          // which repeats the delimiter line where a blank line belongs.
+          // Holding the type back before the body is read hands the raw body
+          // to the card's own parser.
+          if (request.method == "POST" && request.has_header("Content-Type")) {
+            // The server's own request object, passed on as const only.
+            auto& held = const_cast<httplib::Request&>(request);
+            const std::string type = request.get_header_value("Content-Type");
+            held.headers.erase("Content-Type");
+            held.headers.emplace(kHeldContentType, type);
+          }
+          return httplib::Server::HandlerResponse::Unhandled;
+        });
+    // A client waiting for "100 Continue" learns at once that its body is
+    // too large.
+    server.set_expect_100_continue_handler(
+        [this](const httplib::Request& request, httplib::Response& response) {
+          if (!AnnouncesTooMuch(request)) return 100;
+          RefuseTooLarge(request, response);
+          return 413;
+        });
     server.set_payload_max_length(kMaxUploadBytes);
-    server.set_read_timeout(kReadTimeoutSeconds, 0);
-    server.set_write_timeout(kReadTimeoutSeconds, 0);
-    server.set_keep_alive_timeout(kKeepAliveSeconds);
-    server.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
     server.Get("/upload.cgi", [this](const auto& rq, auto& rs) { PrepareUpload(rq, rs); });
     server.Post("/upload.cgi",
                 [this](const httplib::Request& rq, httplib::Response& rs,
                        const httplib::ContentReader& reader) { Upload(rq, rs, reader); });
     server.Get("/command.cgi", [this](const auto& rq, auto& rs) { Command(rq, rs); });
     server.Get("/.*", [this](const auto& rq, auto& rs) { Download(rq, rs); });
-    server.Post("/.*", [this](const auto& rq, auto& rs) {
-      Answer(rq, rs, 404, "404 Not Found\n", "text/plain");
-    });
+    // Refused without reading the body, which httplib would hold whole.
+    server.Post("/.*",
+                [this](const httplib::Request& rq, httplib::Response& rs,
+                       const httplib::ContentReader&) { Refuse(rq, rs, 404, "404 Not Found\n"); });
   }
 };
 
-CardServer::CardServer(std::filesystem::path root, RequestObserver observer)
-    : impl_(std::make_unique<Impl>()) {
+CardServer::CardServer(std::filesystem::path root, RequestObserver observer,
+                       ConnectionLimits limits)
+    : impl_(std::make_unique<Impl>(limits)) {
   impl_->root = std::move(root);
   impl_->observer = std::move(observer);
   impl_->Route();
@@ -211,34 +235,8 @@ CardServer::CardServer(std::filesystem::path root, RequestObserver observer)
 
 CardServer::~CardServer() { Stop(); }
 
-int CardServer::Start(int port) {
-  Impl& card = *impl_;
-  if (card.thread.joinable()) return card.port;
-  const char* host = "127.0.0.1";
-  card.port = port == 0 ? card.server.bind_to_any_port(host)
-                        : (card.server.bind_to_port(host, port) ? port : 0);
-  if (card.port <= 0) return card.port = 0;
-  card.finished = false;
-  card.thread = std::thread([&card] {
-    card.server.listen_after_bind();
-    card.finished = true;
-  });
-  // A stop before the loop runs would be lost; wait until it does.
-  while (!card.server.is_running() && !card.finished)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  if (card.finished) {
-    card.thread.join();
-    return card.port = 0;
-  }
-  return card.port;
-}
+int CardServer::Start(int port) { return impl_->server.Start("127.0.0.1", port); }
 
-void CardServer::Stop() {
-  Impl& card = *impl_;
-  if (!card.thread.joinable()) return;
-  card.server.stop();
-  card.thread.join();
-  card.port = 0;
-}
+void CardServer::Stop() { impl_->server.Shutdown(); }
 
 }  // namespace kz::card

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "kzcard/timed_http_server.h"
+
 namespace kz::card {
 
 // One request as the card received it, and what the card did with it.
@@ -26,14 +28,17 @@ struct CardRequest {
 
 // A FlashAir-compatible card on loopback: `root` is the card's root folder.
 // It answers the upload ("upload.cgi"), the listing ("command.cgi?op=100")
-// and plain downloads of card files.
+// and plain downloads of card files. Each client is held to `limits`; an
+// upload announced beyond the card's limit is refused (413) before its body
+// is read.
 class CardServer {
  public:
   // Called from the server's threads for every request, before the answer is
   // sent: a client holding an answer finds its request already reported.
   using RequestObserver = std::function<void(const CardRequest&)>;
 
-  explicit CardServer(std::filesystem::path root, RequestObserver observer = {});
+  explicit CardServer(std::filesystem::path root, RequestObserver observer = {},
+                      ConnectionLimits limits = {});
   ~CardServer();
   CardServer(const CardServer&) = delete;
   CardServer& operator=(const CardServer&) = delete;
@@ -41,7 +46,8 @@ class CardServer {
   // Listens on 127.0.0.1:`port` (0: any free port) in a thread of its own.
   // Returns the port, or 0 when it cannot listen.
   int Start(int port = 0);
-  // Stops listening and waits for the requests under way.
+  // Stops listening and ends every connection: one under way ends where it
+  // next has to wait for its client.
   void Stop();
 
  private:

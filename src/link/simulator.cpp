@@ -16,12 +16,18 @@ constexpr int kSearchWaitMs = 100;
 }  // namespace
 
 std::string SimulatorPath(const MotionDocument& document) {
-  const std::size_t cut = document.iniPath.rfind(kPathSeparator);
-  std::string defaultFolder =
-      cut == std::string::npos ? std::string() : document.iniPath.substr(0, cut + 1);
+  // The settings file's folder, made absolute: a settings file named without
+  // a folder lies in the current folder, which a bare separator would turn
+  // into the root.
+  std::string defaultFolder = FolderOf(document.iniPath);
+  if (defaultFolder.empty() || defaultFolder.front() != kPathSeparator)
+    defaultFolder = JoinPath(CurrentFolder().value_or("./"), defaultFolder);
   // An installed editor keeps its settings apart from its programs.
   if (InstalledDataFolder()) defaultFolder = ProgramFolder().value_or(defaultFolder);
-  const std::string folder = document.settings().ReadText(setting::kSimulatorFolder, defaultFolder);
+  // Unset or empty, the key names no folder: the root would be a surprise.
+  // The default is taken whole, not cut to the key's length.
+  std::string folder = document.settings().ReadText(setting::kSimulatorFolder);
+  if (folder.empty()) folder = defaultFolder;
   // A folder given with its final separator gives two in a row; the file
   // system takes that as one.
   return folder + kPathSeparator + kSimulatorExecutable;
@@ -38,13 +44,14 @@ void RememberSimulator(MotionDocument& document, const std::string& exePath) {
 
 bool LaunchSimulator(MotionDocument& document, Prompts& prompts, const std::string& exePath,
                      const SleepFunction& sleep) {
-  // A simulator closed earlier is reaped here if it has ended since.
-  if (document.simProcess) ProcessRunning(*document.simProcess);
   const auto pid = SpawnProcess(exePath, {kSimulatorExecutable, "-m"});
   if (!pid) {
     prompts.ShowMessage(kMsgSimulatorFailed, BoxKind::kOk);
     return false;
   }
+  // Reaped whenever it ends: after the close request, or when the user
+  // closes it.
+  ReapWhenEnded(*pid);
   document.simProcess = *pid;
   for (int attempt = 0; attempt < kSearchTries && !document.simulatorFound; ++attempt) {
     sleep(kSearchWaitMs);
@@ -57,7 +64,6 @@ void CloseSimulator(MotionDocument& document) {
   if (!document.simProcess) return;
   if (document.simulatorFound) PostToSimulator(*document.simProcess, kSimCloseRequest);
   document.simulatorFound = false;
-  ProcessRunning(*document.simProcess);
 }
 
 void NotifySimulator(const MotionDocument& document, int value) {

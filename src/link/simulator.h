@@ -15,13 +15,13 @@ namespace kz {
 inline constexpr const char* kSimulatorExecutable = "KZSimulator";
 
 // Where the settings say the executable is: SIMULATOR/FOLDER_PATH, by
-// default the settings file's folder, or for an installed editor its own
-// folder (where `cmake --install` puts KZSimulator). Not checked.
+// default the settings file's folder (absolute), or for an installed editor
+// its own folder (where `cmake --install` puts KZSimulator). Not checked.
 std::string SimulatorPath(const MotionDocument& document);
 
 // Starts the executable at `exePath` with "-m" and waits up to 100 x 100 ms
-// for its socket. False, after message 189, when it could not be started;
-// true also when the socket never appeared.
+// for its socket. The process is reaped whenever it ends. False, after message 189, when it could
+// not be started; true also when the socket never appeared.
 bool LaunchSimulator(MotionDocument& document, Prompts& prompts, const std::string& exePath,
                      const SleepFunction& sleep = SleepMilliseconds);
 
@@ -29,8 +29,7 @@ bool LaunchSimulator(MotionDocument& document, Prompts& prompts, const std::stri
 // separator) and the records go through the temporary folder.
 void RememberSimulator(MotionDocument& document, const std::string& exePath);
 
-// Sends the close request to a known simulator, forgets it, and reaps the
-// process if it has ended already.
+// Sends the close request to a known simulator and forgets it.
 void CloseSimulator(MotionDocument& document);
 
 // Posts `value` to the simulator when its socket is known.

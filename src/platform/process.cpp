@@ -4,6 +4,10 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <system_error>
+#include <thread>
+
+#include "platform/file_io.h"
 
 extern char** environ;
 
@@ -15,8 +19,9 @@ std::optional<int> SpawnProcess(const std::string& path,
   argv.reserve(arguments.size() + 1);
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  const auto native = NativePath(path);
   pid_t pid = 0;
-  if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+  if (!native || posix_spawn(&pid, native->c_str(), nullptr, nullptr, argv.data(), environ) != 0)
     return std::nullopt;
   // posix_spawn may report a program that cannot run only through the
   // child's exit status 127; a child already gone that way did not start.
@@ -26,12 +31,18 @@ std::optional<int> SpawnProcess(const std::string& path,
   return static_cast<int>(pid);
 }
 
-bool ProcessRunning(int pid) {
-  int status = 0;
-  const pid_t result = waitpid(static_cast<pid_t>(pid), &status, WNOHANG);
-  if (result == 0) return true;
-  // Ended and reaped now, or not our child (already reaped).
-  return false;
+void ReapWhenEnded(int pid) {
+  // Detached: a child that never ends keeps only this thread waiting, and
+  // the editor's exit ends it.
+  try {
+    std::thread([pid] {
+      int status = 0;
+      while (waitpid(static_cast<pid_t>(pid), &status, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread to be had: the child is reaped when the editor exits.
+  }
 }
 
 }  // namespace kz

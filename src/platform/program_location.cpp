@@ -24,6 +24,14 @@ std::optional<std::string> ProgramFolder() {
   return FolderOf(*cp932);
 }
 
+std::optional<std::string> CurrentFolder() {
+  char buffer[PATH_MAX];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) return std::nullopt;
+  const auto cp932 = Utf8ToCp932(buffer);
+  if (!cp932) return std::nullopt;
+  return JoinPath(*cp932, "");
+}
+
 std::optional<std::string> InstalledDataFolderOf(std::string_view programFolder,
                                                  std::string_view programFolderName,
                                                  std::string_view dataFromProgram) {

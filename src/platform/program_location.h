@@ -10,6 +10,10 @@ namespace kz {
 // nullopt when it cannot be found or expressed in CP932.
 std::optional<std::string> ProgramFolder();
 
+// The process's current folder, with its trailing separator, as system
+// text; nullopt when it cannot be found or expressed in CP932.
+std::optional<std::string> CurrentFolder();
+
 // The data folder of an installed KZMotion (the sample setup file, the
 // figure data): `share/kzmotion` of the install prefix, found from the
 // program's own folder (`bin`) so that an install into any prefix works.
