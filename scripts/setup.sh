@@ -26,6 +26,8 @@ packages=(
   file                  # CPack tells the programs among the files with it
   desktop-file-utils    # desktop-file-validate, in the install test
   appstream             # appstreamcli validate, in the install test
+  lintian               # Debian's package checker, in the package test (no error, no warning)
+  man-db                # man renders the manual pages in the install test
 )
 
 missing=()

@@ -35,10 +35,14 @@ expected=(
   share/icons/hicolor/48x48/apps/kzmotion.png
   share/icons/hicolor/64x64/apps/kzmotion.png
   share/icons/hicolor/scalable/apps/kzmotion.svg
+  share/doc/kzmotion/changelog.gz
+  share/doc/kzmotion/copyright
   share/kzmotion/STARTUP.XML
   share/kzmotion/kazo_figure.txt
-  share/man/man1/kzmotion-cli.1
-  share/man/man1/kzmotion.1
+  share/man/man1/KZSimulator.1.gz
+  share/man/man1/kzcard.1.gz
+  share/man/man1/kzmotion-cli.1.gz
+  share/man/man1/kzmotion.1.gz
   share/metainfo/$app_id.metainfo.xml
 )
 actual=$(cd "$prefix" && find . -type f -printf '%P\n' | LC_ALL=C sort)
@@ -62,9 +66,16 @@ grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$app_id.metainfo
   fail "the metainfo has no release notes for version $version"
 grep -q "<screenshot" "$prefix/share/metainfo/$app_id.metainfo.xml" ||
   fail "the metainfo names no screenshot"
-for page in kzmotion kzmotion-cli; do
-  [[ $(head -1 "$prefix/share/man/man1/$page.1") == ".TH ${page^^} 1 "* ]] ||
-    fail "$page.1 is not a section-1 manual page"
+# Each program's manual page, compressed with gzip -9n, and rendered by man
+# without a warning (as lintian renders it).
+for page in kzmotion kzmotion-cli kzcard KZSimulator; do
+  gz=$prefix/share/man/man1/$page.1.gz
+  # deflate, no flags (so no name), time stamp 0, best compression
+  [[ $(od -A n -t x1 -N 9 "$gz" | tr -d ' \n') == 1f8b08000000000002 ]] ||
+    fail "$page.1.gz is not gzip -9n'd"
+  [[ $(zcat "$gz" | head -1) == ".TH ${page^^} 1 "* ]] || fail "$page.1.gz is not a section-1 manual page"
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$gz" 2>&1 > /dev/null)
+  [[ -z "$warnings" ]] || fail "man warns about $page.1: $warnings"
 done
 
 # Nothing was compiled in with the install prefix: the programs run from a
