@@ -109,9 +109,9 @@ TEST_F(PreviewPaneGuiTest, PlayAdvancesTheTimeAndShowsTheMotionAsTheDryRunGivesI
 
   preview().Play();
   EXPECT_TRUE(preview().playing());
-  QTest::qWait(300);
+  // Waited for rather than timed: a loaded machine runs the clock's ticks late.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return preview().time() > 6; }, 10000));
   const double reached = preview().time();
-  EXPECT_GT(reached, 6) << "some 18 ticks in 300 ms";
   EXPECT_LT(reached, static_cast<double>(timeline.end()));
   EXPECT_EQ(preview().shownAngles(), timeline.AnglesAt(reached));
 
@@ -128,8 +128,7 @@ TEST_F(PreviewPaneGuiTest, PlayAdvancesTheTimeAndShowsTheMotionAsTheDryRunGivesI
   // Played to its end, it stops there; played again, it starts over.
   preview().Seek(static_cast<double>(timeline.end()) - 1);
   preview().Play();
-  QTest::qWait(100);
-  EXPECT_FALSE(preview().playing());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !preview().playing(); }, 10000));
   EXPECT_EQ(preview().time(), static_cast<double>(timeline.end()));
   preview().Play();
   EXPECT_LT(preview().time(), 10);
