@@ -97,6 +97,9 @@ enum MessageId : int {
   // A motion an editor that ended without closing left unsaved: Yes restores
   // it, No discards it (the window labels them so).
   kMsgRecoverMotion = 270,
+  // The tip of a main window field whose text cannot be taken: its name and
+  // range.
+  kMsgRefusedFieldTip = 280,
 };
 
 // One message of the string table (res/string_table.inc), in both languages.
