@@ -436,7 +436,9 @@ void CKZMotionDlg::KeepRecoveryFile(const Controls& controls) {
 }
 
 void CKZMotionDlg::OpenDroppedFile(Controls& controls, const std::string& path) {
-  if (document_) OpenFileAsStep(controls, path);
+  if (!document_) return;
+  OpenFileAsStep(controls, path);
+  FollowFields(controls);
 }
 
 std::vector<std::string> CKZMotionDlg::RecentFiles() const {

@@ -31,8 +31,8 @@ bool RecordCommandStep(MotionDocument& document, const Controls& controls,
                        const std::string& stepName, const std::string& fileBefore) {
   MotionHistory& history = document.history;
   // The mirrors and the origin pose write the fields: their values are the
-  // command's.
-  TakeTypedValues(document, controls);
+  // command's change.
+  if (TakeTypedValues(document, controls)) document.modified = true;
   EditState after = SessionState(document);
   if (after.file != fileBefore && after.motion == history.present().motion)
     history.RenameFile(fileBefore, after.file);

@@ -31,9 +31,10 @@ void ResetHistory(MotionDocument& document);
 void TakeFieldEdits(MotionDocument& document, const Controls& controls);
 
 // After a command named `stepName` (UTF-8): takes what it wrote into the
-// fields, and records what it changed as one step. A command that left the motion unmodified (an
-// open, a save) makes what it left the saved motion; a save under a new name (`fileBefore` was the
-// file before) moves the history to that file. True when a step was recorded.
+// fields, and records what it changed as one step. A command that left the
+// motion unmodified (an open, a save) makes what it left the saved motion; a
+// save under a new name (`fileBefore` was the file before) moves the history
+// to that file. True when a step was recorded.
 bool RecordCommandStep(MotionDocument& document, const Controls& controls,
                        const std::string& stepName, const std::string& fileBefore);
 
