@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "commands/motion_file_commands.h"
 #include "fakes/edit_data_pieces.h"
@@ -207,11 +208,41 @@ TEST_F(EditDataTest, SaveCancelledOrRefusedByTheEditor) {
   EXPECT_EQ(document->editDataPath, folder.Path("before.KZI"));
 
   ui.SetText(ctl::kTravelTime, "19");
-  Choose(folder.Path("after.KZI"));
   EXPECT_EQ(SaveEditData(*document, editor), SaveResult::kFailed);
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgTravelTimeTooShort));
-  EXPECT_EQ(document->editDataPath, folder.Path("after.KZI")) << "the chosen path is kept";
-  EXPECT_EQ(folder.Read("after.KZI"), "<missing>");
+  EXPECT_EQ(ui.fileRequests.size(), 1u) << "refused before a file is asked for";
+  EXPECT_EQ(document->editDataPath, folder.Path("before.KZI"));
+}
+
+// A save that does not write the file leaves the motion's file as it was: the
+// title never names a file that was not written.
+TEST_F(EditDataTest, ARefusedOrFailedSaveKeepsTheMotionsFile) {
+  const struct {
+    const char* what;
+    std::function<void()> spoil;
+    int message;
+  } cases[] = {
+      {"a value that cannot be taken", [this] { ui.SetText(ctl::ServoField(3), "abc"); },
+       kMsgValueOutOfRange},
+      {"a loop count that cannot be taken", [this] { ui.SetText(ctl::kLoopCount, "11"); },
+       kMsgValueOutOfRange},
+      {"an overlong sound name", [this] { document->motion.endSound = std::string(40, 's'); },
+       kMsgSoundNameTooLong},
+      {"a file that cannot be written",
+       [this] { std::filesystem::create_directory(folder.Path("new.KZI")); },
+       kMsgEditDataWriteFailed},
+  };
+  for (const auto& c : cases) {
+    StartWithPoses(1);
+    document->editDataPath = folder.Path("before.KZI");
+    c.spoil();
+    ui.shown.clear();
+    ui.fileAnswers = {FileDialogAnswer{folder.Path("new.KZI"), false}};
+    EXPECT_EQ(SaveEditData(*document, editor), SaveResult::kFailed) << c.what;
+    EXPECT_THAT(ui.shownIds(), ElementsAre(c.message)) << c.what;
+    EXPECT_EQ(document->editDataPath, folder.Path("before.KZI")) << c.what;
+    EXPECT_EQ(DataPathSetting(), "") << c.what;
+  }
 }
 
 TEST_F(EditDataTest, ASoundNameLongerThan31BytesIsRefusedBeforeWriting) {

@@ -107,6 +107,42 @@ TEST_F(EditorWindowTest, EnterTakesTheTypedValuesAndNeverCloses) {
   EXPECT_NE(window->document(), nullptr);
 }
 
+// Text that cannot be taken is never read as a number by a command: the
+// command is refused with message 203 naming the field and its range.
+TEST_F(EditorWindowTest, CommandsRefuseAFieldsTextThatCannotBeTaken) {
+  const struct {
+    const char* what;
+    int command;
+    int field;
+    const char* typed;
+    const char* name;
+    const char* lower;
+    const char* upper;
+  } cases[] = {
+      {"add pose", ctl::kAddPose, ctl::ServoField(0), "abc", "ID2(股横回転)", "-1500", "1500"},
+      {"Enter", kIdOk, ctl::kLoopCount, "abc", "繰り返し回数", "1", "10"},
+      {"write program", ctl::kWriteProgram, ctl::kLoopCount, "0", "繰り返し回数", "1", "10"},
+  };
+  for (const auto& c : cases) {
+    StartWithOriginPose();
+    const Motion before = document().motion;
+    ui.SetText(c.field, c.typed);
+    window->OnEvent(ui, c.field, ControlEvent::kEditingFinished);
+    EXPECT_EQ(Cp932ToUtf8(ui.at(c.field).refusedTip),
+              std::string(c.name) + ": " + c.lower + "～" + c.upper + "の整数")
+        << c.what;
+    ui.fileAnswers = {FileDialogAnswer{folder.Path("MOTION.KM4"), false}};
+    Click(c.command);
+    ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgValueOutOfRange)) << c.what;
+    EXPECT_THAT(ui.shown[0].args, ElementsAre(SystemText(c.name), c.lower, c.upper)) << c.what;
+    EXPECT_EQ(ui.focus, c.field) << c.what;
+    EXPECT_EQ(document().motion, before) << c.what;
+    EXPECT_EQ(ui.Text(c.field), c.typed) << c.what;
+    EXPECT_EQ(folder.Read("MOTION.KM4"), "<missing>") << c.what;
+    EXPECT_TRUE(Cp932ToUtf8(window->Caption())->starts_with("無題*")) << c.what;
+  }
+}
+
 TEST_F(EditorWindowTest, YesToMessage116SavesAndClosesOnlyWhenNothingIsLost) {
   const std::string target = folder.Path("walk.KZI");
   const struct {

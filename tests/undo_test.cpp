@@ -70,7 +70,7 @@ struct ScriptedEditor {
     RebuildPoseTabs(document(), ui);
     ShowPose(document(), ui);
     document().modified = false;
-    ResetHistory(document(), ui);
+    ResetHistory(document());
     ui.shown.clear();
   }
 
@@ -84,7 +84,7 @@ struct ScriptedEditor {
     ui.SelectTab(ctl::kPoseTabs, index);
     window->OnEvent(ui, ctl::kPoseTabs, ControlEvent::kSelectionChanged);
   }
-  Motion Shown() { return ShownState(document(), ui).motion; }
+  Motion Shown() { return SessionState(document()).motion; }
   // The motion as a program file, as the writer makes it.
   void WriteProgram(const std::string& name) {
     const auto text =

@@ -23,6 +23,7 @@
 #include "dialogs/sound_dlg.h"
 #include "link/link_hooks.h"
 #include "model/editor.h"
+#include "model/pose_fields.h"
 #include "model/recent_files.h"
 #include "model/setting_keys.h"
 #include "platform/paths.h"
@@ -37,12 +38,13 @@ namespace {
 // True when the command did what it is for (sent, written, saved ...).
 using Operation = bool (*)(MotionDocument&, EditorUi&);
 
-// Message 116 for unsaved edits: true when the caller may go on, having
-// saved or discarded them. False on Cancel, and also when Yes did not end in
-// a saved file (the save dialog cancelled, the save failed): the user asked
-// to keep the edits, so they must not be thrown away.
+// Message 116 for unsaved edits, a field's text that could not be taken
+// among them: true when the caller may go on, having saved or discarded
+// them. False on Cancel, and also when Yes did not end in a saved file (the
+// save dialog cancelled, the save refused or failed): the user asked to keep
+// the edits, so they must not be thrown away.
 bool SettleUnsavedEdits(MotionDocument& document, EditorUi& ui) {
-  if (!document.modified) return true;
+  if (!document.modified && !FieldsDifferFromMotion(document, ui.controls)) return true;
   const Button answer = ui.prompts.ShowMessage(kMsgSaveChanges, BoxKind::kYesNoCancelQuestion);
   if (answer == Button::kCancel) return false;
   return answer == Button::kNo || SaveEditData(document, ui) == SaveResult::kSaved;
@@ -272,7 +274,7 @@ CKZMotionDlg::CKZMotionDlg(std::string iniPath, Prompts& prompts, Dialogs& dialo
 void CKZMotionDlg::OnInit(Controls& controls) {
   EditorUi ui{controls, prompts_, dialogs_};
   InitEditor(*document_, ui);
-  ResetHistory(*document_, controls);
+  ResetHistory(*document_);
   if (const auto folder = RecoveryFolder()) recovery_ = std::make_unique<RecoveryFile>(*folder);
   const int autosaveSeconds = document_->settings().ReadInt(setting::kAutosaveSeconds);
   if (recovery_ && autosaveSeconds > 0) controls.StartTimer(kAutosaveTimer, autosaveSeconds * 1000);
@@ -284,8 +286,9 @@ void CKZMotionDlg::OnInit(Controls& controls) {
     else
       ClearEditor(*document_, controls);
     // The file named on the command line is where the session starts.
-    ResetHistory(*document_, controls);
+    ResetHistory(*document_);
   }
+  FollowFields(controls);
 }
 
 bool CKZMotionDlg::Routes(int id, ControlEvent event) {
@@ -302,16 +305,25 @@ bool CKZMotionDlg::OnEvent(Controls& controls, int id, ControlEvent event) {
   if (!document_) return true;
   if (event == ControlEvent::kTextChanged) {
     if (ctl::IsChangeTracked(id)) document_->modified = true;
+    // Marked only once the field is left: the user may be typing still.
+    fieldsDiffer_ = FieldsDifferFromMotion(*document_, controls);
     return false;
   }
   if (event == ControlEvent::kEditingFinished) {
     if (!running_) TakeFieldEdits(*document_, controls);
-    return false;
+  } else if (event == ControlEvent::kClicked && id == ctl::kClose) {
+    // The Close button, the close box and Ctrl+Q all end here; Esc does not.
+    if (CloseEditor(controls)) return true;
+  } else {
+    RunCommand(controls, id, event);
   }
-  // The Close button, the close box and Ctrl+Q all end here; Esc does not.
-  if (event == ControlEvent::kClicked && id == ctl::kClose) return CloseEditor(controls);
-  RunCommand(controls, id, event);
+  FollowFields(controls);
   return false;
+}
+
+void CKZMotionDlg::FollowFields(Controls& controls) {
+  MarkRefusedFields(*document_, controls);
+  fieldsDiffer_ = FieldsDifferFromMotion(*document_, controls);
 }
 
 void CKZMotionDlg::RunCommand(Controls& controls, int id, ControlEvent event) {
@@ -321,19 +333,23 @@ void CKZMotionDlg::RunCommand(Controls& controls, int id, ControlEvent event) {
     const bool undo = id == ctl::kUndo;
     TakeFieldEdits(document, controls);  // typing not yet taken is undone first
     const std::string name = undo ? document.history.UndoName() : document.history.RedoName();
-    if (undo ? UndoStep(document, controls) : RedoStep(document, controls))
-      lastResult_ = Localized(undo ? LocalText{"元に戻しました: ", "Undone: "}
-                                   : LocalText{"やり直しました: ", "Redone: "}) +
-                    name;
+    const LocalText undone{"元に戻しました: ", "Undone: "};
+    if (undo && DropRefusedText(document, controls)) {
+      // Text that was never taken goes first, and alone.
+      TakeFieldEdits(document, controls);
+      lastResult_ = std::string(Localized(undone)) + Localized(kFieldEditStepName);
+    } else if (undo ? UndoStep(document, controls) : RedoStep(document, controls)) {
+      lastResult_ = Localized(undo ? undone : LocalText{"やり直しました: ", "Redone: "}) + name;
+    }
     AfterChange();
     running_ = false;
     return;
   }
   if (event == ControlEvent::kClicked && id == kIdOk) {
-    // Enter takes the typed values into the pose, and so checks them; it
+    // Enter takes the typed values into the motion, and so checks them; it
     // never closes the editor, which would throw away what is being typed.
     RunStep(controls, Localized(kFieldEditStepName), nullptr, [](MotionDocument& d, EditorUi& ui) {
-      return d.hasCurrentPose() && CommitEditor(d, ui);
+      return (!d.hasCurrentPose() || CommitEditor(d, ui)) && TakeLoopSettingsForCommand(d, ui);
     });
   } else if (event == ControlEvent::kClicked && IsRecentFile(id)) {
     const std::vector<std::string> recent = RecentFiles();
@@ -402,12 +418,15 @@ void CKZMotionDlg::KeepRecoveryFile(const Controls& controls) {
     recovery_->Discard();
     return;
   }
-  if (!recovery_->Write(ShownState(*document_, controls).motion, document_->editDataPath))
+  // Every value taken, and those typed that can be, never text that cannot.
+  if (!recovery_->Write(MotionAsTyped(*document_, controls), document_->editDataPath))
     lastResult_ = Localized({"自動保存に失敗しました", "Autosave failed"});
 }
 
 void CKZMotionDlg::OpenDroppedFile(Controls& controls, const std::string& path) {
-  if (document_) OpenFileAsStep(controls, path);
+  if (!document_) return;
+  OpenFileAsStep(controls, path);
+  FollowFields(controls);
 }
 
 std::vector<std::string> CKZMotionDlg::RecentFiles() const {
@@ -437,8 +456,11 @@ std::string CKZMotionDlg::Caption() const {
       SystemText(Localized({"カゾモーションエディター", "Kazo Motion Editor"}));
   if (!document_) return title;
   std::string name = FileNameOf(document_->editDataPath);
-  if (name.empty() && document_->modified) name = SystemText(Localized({"無題", "Untitled"}));
-  if (document_->modified) name += "*";
+  // Unsaved while the motion differs from its file or the window shows other
+  // than the motion.
+  const bool unsaved = document_->modified || fieldsDiffer_;
+  if (name.empty() && unsaved) name = SystemText(Localized({"無題", "Untitled"}));
+  if (unsaved) name += "*";
   return name.empty() ? title : name + " - " + title;
 }
 

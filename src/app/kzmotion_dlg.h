@@ -72,6 +72,9 @@ class CKZMotionDlg : public DialogLogic {
   // Writes the recovery file while the motion is modified, removes it once
   // the motion is as saved.
   void KeepRecoveryFile(const Controls& controls);
+  // After an event: the fields whose text cannot be taken are marked, and
+  // the caption follows whether the window shows other than the motion.
+  void FollowFields(Controls& controls);
 
   std::unique_ptr<MotionDocument> document_;
   Prompts& prompts_;
@@ -83,6 +86,8 @@ class CKZMotionDlg : public DialogLogic {
   // A command is running: a field left meanwhile (to a message box) is no
   // edit of its own.
   bool running_ = false;
+  // Some field shows other than the motion holds (typed, or refused).
+  bool fieldsDiffer_ = false;
 };
 
 }  // namespace kz

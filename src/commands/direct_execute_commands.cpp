@@ -85,7 +85,7 @@ bool ExecuteProgramText(MotionDocument& document, CommandUi ui) {
 bool DirectExecute(MotionDocument& document, EditorUi& ui,
                    const DirectExecuteEnvironment& environment) {
   if (document.kazoModel == 2) {
-    TakeLoopSettings(document, ui.controls);
+    if (!TakeLoopSettingsForCommand(document, ui)) return false;
     return DirectExecuteMotion(document, ui, environment);
   }
   return ExecuteProgramText(document, ui);

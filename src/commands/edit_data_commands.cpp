@@ -22,6 +22,12 @@ const std::string* OverlongSoundName(const Motion& motion) {
   return nullptr;
 }
 
+// The window's values into the motion; false when one cannot be taken (its
+// message shown): the save is refused before a file is asked for or named.
+bool TakeEditor(MotionDocument& document, EditorUi& ui) {
+  return CommitEditor(document, ui) && TakeLoopSettingsForCommand(document, ui);
+}
+
 }  // namespace
 
 bool ReadEditData(MotionDocument& document, CommandUi ui, const std::string& path) {
@@ -55,6 +61,7 @@ bool OpenEditData(MotionDocument& document, EditorUi& ui) {
 }
 
 SaveResult SaveEditData(MotionDocument& document, EditorUi& ui) {
+  if (!TakeEditor(document, ui)) return SaveResult::kFailed;
   FileDialogRequest request;
   request.open = false;
   request.defaultExtension = "KZI";
@@ -63,11 +70,6 @@ SaveResult SaveEditData(MotionDocument& document, EditorUi& ui) {
   request.overwritePrompt = true;
   const auto answer = ui.dialogs.AskFile(request);
   if (!answer) return SaveResult::kCancelled;
-  // The chosen file stays the motion's even when the save goes no further.
-  document.editDataPath = answer->path;
-
-  if (!CommitEditor(document, ui)) return SaveResult::kFailed;
-  TakeLoopSettings(document, ui.controls);
   const SaveResult saved = SaveEditDataTo(document, ui.prompts, answer->path);
   if (saved == SaveResult::kSaved) {
     ui.controls.Enable(ctl::kWriteProgram, true);
@@ -79,13 +81,11 @@ SaveResult SaveEditData(MotionDocument& document, EditorUi& ui) {
 SaveResult SaveEditDataInPlace(MotionDocument& document, EditorUi& ui) {
   const std::string path = document.editDataPath;
   if (path.empty() || IsProgramTextPath(path)) return SaveEditData(document, ui);
-  if (!CommitEditor(document, ui)) return SaveResult::kFailed;
-  TakeLoopSettings(document, ui.controls);
+  if (!TakeEditor(document, ui)) return SaveResult::kFailed;
   return SaveEditDataTo(document, ui.prompts, path);
 }
 
 SaveResult SaveEditDataTo(MotionDocument& document, Prompts& prompts, const std::string& path) {
-  document.editDataPath = path;
   // A longer name does not fit its header field: refuse rather than store a
   // name the file cannot give back.
   if (const std::string* name = OverlongSoundName(document.motion)) {
@@ -97,6 +97,9 @@ SaveResult SaveEditDataTo(MotionDocument& document, Prompts& prompts, const std:
     prompts.ShowMessage(kMsgEditDataWriteFailed);
     return SaveResult::kFailed;
   }
+  // The motion is the file's only once the file holds it: a refused or
+  // failed save leaves the motion's file, and the title naming it, as it was.
+  document.editDataPath = path;
   document.settings().WriteText(setting::kEditDataPath, path);
   document.modified = false;
   return SaveResult::kSaved;

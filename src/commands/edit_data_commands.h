@@ -23,8 +23,8 @@ bool ReadEditData(MotionDocument& document, CommandUi ui, const std::string& pat
 // was chosen: a cancelled dialog and a failed write both keep the edits.
 enum class SaveResult { kSaved, kCancelled, kFailed };
 
-// The save command: asks for the file, takes over the editor, then
-// SaveEditDataTo.
+// The save command: takes over the editor (refused, asking nothing, when a
+// value cannot be taken), asks for the file, then SaveEditDataTo.
 SaveResult SaveEditData(MotionDocument& document, EditorUi& ui);
 
 // Ctrl+S: saves to the motion's own edit-data file without asking; asks as
@@ -33,10 +33,11 @@ SaveResult SaveEditData(MotionDocument& document, EditorUi& ui);
 SaveResult SaveEditDataInPlace(MotionDocument& document, EditorUi& ui);
 
 // Saves the document's motion as it stands to `path` (CP932), which becomes
-// its file: refuses a sound name longer than a header field holds (message
-// 201), replaces the file atomically (a failed save, message 132, leaves the
-// previous file as it was), remembers it as DATA/PATH, and leaves the
-// document not modified. kSaved or kFailed.
+// its file once written: refuses a sound name longer than a header field
+// holds (message 201), replaces the file atomically (a failed save, message
+// 132, leaves the previous file as it was), remembers it as DATA/PATH, and
+// leaves the document not modified. kSaved or kFailed; the motion keeps its
+// file when it fails.
 SaveResult SaveEditDataTo(MotionDocument& document, Prompts& prompts, const std::string& path);
 
 }  // namespace kz

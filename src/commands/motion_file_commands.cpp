@@ -56,7 +56,7 @@ bool OpenMotionFile(MotionDocument& document, EditorUi& ui, const std::string& p
 bool TravelTimeAccepted(const MotionDocument& document, Prompts& prompts) {
   if (!document.speedCheck) return true;
   const auto ranges = PoseFieldRanges(document);
-  const auto travel = std::find_if(ranges.begin(), ranges.end(), [](const PoseFieldRange& range) {
+  const auto travel = std::find_if(ranges.begin(), ranges.end(), [](const FieldRange& range) {
     return range.field == ctl::kTravelTime;
   });
   if (document.hasCurrentPose() &&

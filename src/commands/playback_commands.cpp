@@ -30,6 +30,8 @@ void TogglePlayback(MotionDocument& document, EditorUi& ui) {
 void PlaybackStep(MotionDocument& document, EditorUi& ui) {
   // A tick that was already due when playback stopped does nothing.
   if (!document.playing) return;
+  // Read at every step, as the user may change them while it plays; a loop
+  // count being typed that cannot be taken leaves the motion's.
   TakeLoopSettings(document, ui.controls);
   const PlaybackSent sent = StepPlayback(document, ui.prompts);
   if (sent.pose >= 0) document.sentPose = sent.pose;

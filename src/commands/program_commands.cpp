@@ -74,8 +74,7 @@ bool WriteMotionProgram(MotionDocument& document, EditorUi& ui) {
   }
   const auto answer = ui.dialogs.AskFile(request);
   if (!answer) return false;
-  if (!CommitEditor(document, ui)) return false;
-  TakeLoopSettings(document, ui.controls);
+  if (!CommitEditor(document, ui) || !TakeLoopSettingsForCommand(document, ui)) return false;
   if (!binary) {
     if (!WriteMotionProgramTo(document, ui, answer->path, answer->optionChecked)) return false;
     ReviewProgramText(document, ui, answer->path);

@@ -4,7 +4,6 @@
 
 #include "model/editor.h"
 #include "model/pose_fields.h"
-#include "ui/control_ids.h"
 
 namespace kz {
 namespace {
@@ -14,36 +13,27 @@ void FollowSavedMark(MotionDocument& document) { document.modified = !document.h
 
 }  // namespace
 
-EditState ShownState(const MotionDocument& document, const Controls& controls) {
-  EditState state{document.motion, document.currentPose, document.editDataPath};
-  // A typed loop count reaches the motion only when a command takes it, so
-  // it is read from its field; the back-and-forth box's own command sets
-  // the motion at once.
-  state.motion.loopCount = controls.ReadNumber(ctl::kLoopCount);
-  // A value that the next commit would refuse is not taken yet: the commit
-  // says why, and the history never holds what the editor would not store.
-  if (!document.hasCurrentPose() || FirstRefusedPoseField(document, controls)) return state;
-  if (document.speedCheck && controls.ReadNumber(ctl::kTravelTime) < kMinimumCheckedTravelTime)
-    return state;
-  StorePoseFields(controls, state.motion.poses[static_cast<std::size_t>(document.currentPose)]);
-  return state;
+EditState SessionState(const MotionDocument& document) {
+  return EditState{document.motion, document.currentPose, document.editDataPath};
 }
 
-void ResetHistory(MotionDocument& document, const Controls& controls) {
-  document.history.Reset(ShownState(document, controls));
-}
+void ResetHistory(MotionDocument& document) { document.history.Reset(SessionState(document)); }
 
 void TakeFieldEdits(MotionDocument& document, const Controls& controls) {
-  if (document.history.Record(Localized(kFieldEditStepName), ShownState(document, controls)))
+  TakeTypedValues(document, controls);
+  if (document.history.Record(Localized(kFieldEditStepName), SessionState(document)))
     FollowSavedMark(document);
   else if (document.history.IsSaved())
-    document.modified = false;  // typed back to what was saved
+    document.modified = false;  // typed back to what was saved, or nothing taken
 }
 
 bool RecordCommandStep(MotionDocument& document, const Controls& controls,
                        const std::string& stepName, const std::string& fileBefore) {
   MotionHistory& history = document.history;
-  EditState after = ShownState(document, controls);
+  // The mirrors and the origin pose write the fields: their values are the
+  // command's change.
+  if (TakeTypedValues(document, controls)) document.modified = true;
+  EditState after = SessionState(document);
   if (after.file != fileBefore && after.motion == history.present().motion)
     history.RenameFile(fileBefore, after.file);
   const bool recorded = history.Record(stepName, std::move(after));

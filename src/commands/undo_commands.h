@@ -16,24 +16,25 @@ namespace kz {
 // The name of the step that takes typed values into the motion.
 inline constexpr LocalText kFieldEditStepName{"値の変更", "Value change"};
 
-// What the window shows, as a step keeps it: the motion with the current
-// pose's typed values (once every one of them would be accepted) and the
-// typed loop count, the pose shown and the motion's file.
-EditState ShownState(const MotionDocument& document, const Controls& controls);
+// What a step keeps: the motion as taken (text in the window's fields that
+// was not taken is not in it), the pose shown and the motion's file.
+EditState SessionState(const MotionDocument& document);
 
-// Starts the history afresh from what the window shows, as saved.
-void ResetHistory(MotionDocument& document, const Controls& controls);
+// Starts the history afresh from the session, as saved.
+void ResetHistory(MotionDocument& document);
 
-// Takes typed values as a step of their own when they change the motion:
-// when a field is left, and before any command. When the motion is then
-// what was saved, it is no longer modified.
+// Takes the typed values that can be taken, each field on its own, as a
+// step of their own when they change the motion: when a field is left, and
+// before any command. Text that cannot be taken stays in its field and
+// makes no step. When the motion is then what was saved, it is no longer
+// modified.
 void TakeFieldEdits(MotionDocument& document, const Controls& controls);
 
-// After a command named `stepName` (UTF-8): records what it changed as one
-// step. A command that left the motion unmodified (an open, a save) makes
-// what it left the saved motion; a save under a new name (`fileBefore`
-// was the file before) moves the history to that file. True when a step
-// was recorded.
+// After a command named `stepName` (UTF-8): takes what it wrote into the
+// fields, and records what it changed as one step. A command that left the
+// motion unmodified (an open, a save) makes what it left the saved motion; a
+// save under a new name (`fileBefore` was the file before) moves the history
+// to that file. True when a step was recorded.
 bool RecordCommandStep(MotionDocument& document, const Controls& controls,
                        const std::string& stepName, const std::string& fileBefore);
 

@@ -242,6 +242,22 @@ void DialogHost::Redraw(int id) {
   if (QWidget* widget = Widget(id)) widget->update();
 }
 
+void DialogHost::MarkRefused(int id, const std::string& tip) {
+  auto* field = As<QLineEdit>(id);
+  if (!field) return;
+  const QString shownTip = FromSystemText(tip);
+  if (!field->styleSheet().isEmpty() && field->toolTip() == shownTip) return;
+  field->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid #d00000; }"));
+  field->setToolTip(shownTip);
+}
+
+void DialogHost::ClearRefused(int id) {
+  auto* field = As<QLineEdit>(id);
+  if (!field || field->styleSheet().isEmpty()) return;  // restyling costs; most are unmarked
+  field->setStyleSheet(QString());
+  field->setToolTip(QString());
+}
+
 void DialogHost::RemoveAllTabs(int id) {
   if (auto* row = As<TabRow>(id)) row->RemoveAll();
 }

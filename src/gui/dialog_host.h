@@ -43,6 +43,8 @@ class DialogHost : public QDialog, public Controls {
   void Focus(int id) override;
   void SetRange(int spinId, int lower, int upper) override;
   void Redraw(int id) override;
+  void MarkRefused(int id, const std::string& tip) override;
+  void ClearRefused(int id) override;
   void RemoveAllTabs(int id) override;
   void InsertTab(int id, int index, const std::string& text) override;
   void SelectTab(int id, int index) override;

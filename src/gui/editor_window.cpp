@@ -20,13 +20,13 @@
 #include "commands/figure_file.h"
 #include "commands/program_options.h"
 #include "commands/standard_values.h"
-#include "commands/undo_commands.h"
 #include "formats/pose_leds.h"
 #include "gui/app_icon.h"
 #include "gui/editor_menu_bar.h"
 #include "gui/editor_status_bar.h"
 #include "gui/gui_text.h"
 #include "gui/preview_pane.h"
+#include "model/pose_fields.h"
 #include "model/setting_keys.h"
 #include "robot/motion_timeline.h"
 #include "ui/control_ids.h"
@@ -134,7 +134,8 @@ EditorWindow::EditorWindow(CKZMotionDlg& editor, Dialogs& dialogs)
   hooks.showPreview = [this](bool shown) { ShowPreview(shown); };
 
   const MotionDocument* document = editor_.document();
-  const FigureFile figure = document ? LoadFigureFile(document->iniPath) : FigureFile{StandardFigure(), {}, {}};
+  const FigureFile figure =
+      document ? LoadFigureFile(document->iniPath) : FigureFile{StandardFigure(), {}, {}};
   figure_ = figure.data;
   preview_ = new PreviewPane(figure_);
   if (figure.error) preview_->ShowNotice(FigureFileErrorText(*figure.error));
@@ -160,8 +161,7 @@ EditorWindow::EditorWindow(CKZMotionDlg& editor, Dialogs& dialogs)
   setMinimumSize(320, 240);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   const int frame = 2 * scroll_->frameWidth();
-  const int previewWidth =
-      preview_->isHidden() ? 0 : kPreviewWidth + split_->handleWidth();
+  const int previewWidth = preview_->isHidden() ? 0 : kPreviewWidth + split_->handleWidth();
   QSize wanted(
       pageSize.width() + frame + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + previewWidth,
       pageSize.height() + frame + menus_->sizeHint().height() + status_->sizeHint().height());
@@ -251,7 +251,9 @@ void EditorWindow::FollowEditor() {
   }
   const StandardValues standard =
       document->standardValues.value_or(peekedStandard_.value_or(StandardValues{}));
-  const Motion motion = ShownState(*document, *this).motion;
+  // As the fields stand, but for text that cannot be taken: that is never
+  // in the motion.
+  const Motion motion = MotionAsTyped(*document, *this);
   if (motion != previewedMotion_ || standard != previewedStandard_) {
     ProgramOptions options = DocumentProgramOptions(*document);
     options.standardValues = standard;
@@ -261,15 +263,12 @@ void EditorWindow::FollowEditor() {
   }
 
   // The pose the robot was sent while it plays the motion live, else the
-  // pose being edited, its servos as the fields stand.
+  // pose being edited.
   Pose pose;
   if (document->playing && document->sentPose >= 0 && document->sentPose < document->poseCount()) {
     pose = motion.poses[static_cast<std::size_t>(document->sentPose)];
   } else if (document->hasCurrentPose()) {
     pose = motion.poses[static_cast<std::size_t>(document->currentPose)];
-    for (int k = 0; k < kServoCount; ++k)
-      pose.servo[static_cast<std::size_t>(k)] =
-          static_cast<std::int16_t>(ReadNumber(ctl::ServoField(k)));
   } else {
     return;
   }

@@ -35,9 +35,10 @@ void LoadPoseSettings(MotionDocument& document, Controls& controls) {
 }
 
 void ApplySpinRanges(const MotionDocument& document, Controls& controls) {
-  for (const PoseFieldRange& range : PoseFieldRanges(document))
+  for (const FieldRange& range : PoseFieldRanges(document))
     controls.SetRange(range.spin, range.lower, range.upper);
-  controls.SetRange(ctl::kLoopCountSpin, 1, 10);
+  const FieldRange loops = LoopCountRange();
+  controls.SetRange(loops.spin, loops.lower, loops.upper);
 }
 
 void LoadLinkSettings(MotionDocument& document) {
@@ -178,9 +179,17 @@ void ShowLoopSettings(const MotionDocument& document, Controls& controls) {
   controls.SetChecked(ctl::kBackAndForth, document.motion.backAndForth);
 }
 
-void TakeLoopSettings(MotionDocument& document, const Controls& controls) {
-  document.motion.loopCount = controls.ReadNumber(ctl::kLoopCount);
+bool TakeLoopSettings(MotionDocument& document, const Controls& controls) {
   document.motion.backAndForth = controls.IsChecked(ctl::kBackAndForth);
+  const auto count =
+      AcceptedValue(controls.Text(ctl::kLoopCount), LoopCountRange(), document.motion.loopCount);
+  if (count) document.motion.loopCount = *count;
+  return count.has_value();
+}
+
+bool TakeLoopSettingsForCommand(MotionDocument& document, EditorUi& ui) {
+  return TakeLoopSettings(document, ui.controls) ||
+         CheckTypedFields(document, ui, {LoopCountRange()});
 }
 
 }  // namespace kz

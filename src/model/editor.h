@@ -50,6 +50,13 @@ void ReleasePoses(MotionDocument& document);
 // the motion; the window holds them while the user edits them, so a command
 // that uses them takes them from there first.
 void ShowLoopSettings(const MotionDocument& document, Controls& controls);
-void TakeLoopSettings(MotionDocument& document, const Controls& controls);
+// Takes the box, and the loop count when its text can be taken (within the
+// spin's range, or what the motion holds); false, with the loop count left
+// as the motion holds it, when it cannot.
+bool TakeLoopSettings(MotionDocument& document, const Controls& controls);
+// TakeLoopSettings for a command that writes, saves or runs the motion: a
+// loop count that cannot be taken is refused with message 203 naming the
+// field and its range, the focus on it.
+bool TakeLoopSettingsForCommand(MotionDocument& document, EditorUi& ui);
 
 }  // namespace kz

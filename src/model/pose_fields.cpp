@@ -1,7 +1,8 @@
 #include "model/pose_fields.h"
 
-#include <string>
+#include <cstdint>
 
+#include "model/editor.h"
 #include "platform/text_encoding.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_template.h"
@@ -11,25 +12,58 @@ namespace kz {
 namespace {
 
 constexpr int kMainWindowTemplate = 102;
-constexpr int kMinimumCheckedTravelTime = 20;
 
-// What the current pose holds for `field`, as ShowPose wrote it.
-std::string ShownValue(const Pose& pose, int field) {
-  if (field == ctl::kTravelTime) return std::to_string(pose.travelTime);
-  if (field == ctl::kHoldTime) return std::to_string(pose.holdTime);
-  if (field == ctl::kStartTime) return std::to_string(pose.startTime);
-  return std::to_string(pose.servo[static_cast<std::size_t>((field - ctl::kFirstServoField) / 2)]);
+std::size_t ServoIndex(int field) {
+  return static_cast<std::size_t>((field - ctl::kFirstServoField) / 2);
 }
 
+int PoseValue(const Pose& pose, int field) {
+  if (field == ctl::kTravelTime) return pose.travelTime;
+  if (field == ctl::kHoldTime) return pose.holdTime;
+  if (field == ctl::kStartTime) return pose.startTime;
+  return pose.servo[ServoIndex(field)];
+}
+
+// `value` is the one held or within the field's range, so a servo's fits.
+void SetPoseValue(Pose& pose, int field, int value) {
+  if (field == ctl::kTravelTime)
+    pose.travelTime = value;
+  else if (field == ctl::kHoldTime)
+    pose.holdTime = value;
+  else if (field == ctl::kStartTime)
+    pose.startTime = value;
+  else
+    pose.servo[ServoIndex(field)] = static_cast<std::int16_t>(value);
+}
+
+// What the motion holds for a typed field.
+int HeldValue(const MotionDocument& document, int field) {
+  if (field == ctl::kLoopCount) return document.motion.loopCount;
+  return PoseValue(document.motion.poses[static_cast<std::size_t>(document.currentPose)], field);
+}
+
+void StoreValue(MotionDocument& document, int field, int value) {
+  if (field == ctl::kLoopCount)
+    document.motion.loopCount = value;
+  else
+    SetPoseValue(document.current(), field, value);
+}
+
+std::optional<int> FieldValue(const MotionDocument& document, const Controls& controls,
+                              const FieldRange& range) {
+  return AcceptedValue(controls.Text(range.field), range, HeldValue(document, range.field));
+}
+
+// The caption beside the field (UTF-8).
 std::string FieldName(int field) {
   const DialogTemplate* window = FindDialogTemplate(kMainWindowTemplate);
-  return SystemText(window ? CaptionBefore(*window, field) : "");
+  return window ? CaptionBefore(*window, field) : "";
 }
 
 }  // namespace
 
-std::vector<PoseFieldRange> PoseFieldRanges(const MotionDocument& document) {
-  std::vector<PoseFieldRange> ranges = {
+std::vector<FieldRange> PoseFieldRanges(const MotionDocument& document) {
+  std::vector<FieldRange> ranges = {
       {ctl::kTravelTime, ctl::kTravelTimeSpin, document.speedCheck ? kMinimumCheckedTravelTime : 1,
        1000},
       {ctl::kHoldTime, ctl::kHoldTimeSpin, 0, 3000},
@@ -40,28 +74,92 @@ std::vector<PoseFieldRange> PoseFieldRanges(const MotionDocument& document) {
   return ranges;
 }
 
-std::optional<PoseFieldRange> FirstRefusedPoseField(const MotionDocument& document,
-                                                    const Controls& controls) {
-  if (!document.hasCurrentPose()) return std::nullopt;
-  const Pose& pose = document.motion.poses[static_cast<std::size_t>(document.currentPose)];
-  for (const PoseFieldRange& range : PoseFieldRanges(document)) {
-    const std::string text = controls.Text(range.field);
-    if (text == ShownValue(pose, range.field)) continue;
-    const auto value = ParseStrictFieldNumber(text);
-    if (value && *value >= range.lower && *value <= range.upper) continue;
-    return range;
-  }
+FieldRange LoopCountRange() { return {ctl::kLoopCount, ctl::kLoopCountSpin, 1, 10}; }
+
+std::vector<FieldRange> TypedFieldRanges(const MotionDocument& document) {
+  std::vector<FieldRange> ranges = {LoopCountRange()};
+  if (!document.hasCurrentPose()) return ranges;
+  for (const FieldRange& range : PoseFieldRanges(document)) ranges.push_back(range);
+  return ranges;
+}
+
+std::optional<int> AcceptedValue(const std::string& text, const FieldRange& range, int held) {
+  const auto value = ParseStrictFieldNumber(text);
+  if (value && (*value == held || (*value >= range.lower && *value <= range.upper))) return value;
   return std::nullopt;
 }
 
-bool CheckTypedPoseValues(const MotionDocument& document, EditorUi& ui) {
-  const auto refused = FirstRefusedPoseField(document, ui.controls);
-  if (!refused) return true;
-  ui.prompts.ShowMessage(
-      kMsgValueOutOfRange, BoxKind::kExclamation,
-      {FieldName(refused->field), std::to_string(refused->lower), std::to_string(refused->upper)});
-  ui.controls.Focus(refused->field);
+bool TakeTypedValues(MotionDocument& document, const Controls& controls) {
+  bool changed = false;
+  for (const FieldRange& range : TypedFieldRanges(document)) {
+    const auto value = FieldValue(document, controls, range);
+    if (!value || *value == HeldValue(document, range.field)) continue;
+    StoreValue(document, range.field, *value);
+    changed = true;
+  }
+  return changed;
+}
+
+std::vector<FieldRange> RefusedFields(const MotionDocument& document, const Controls& controls) {
+  std::vector<FieldRange> refused;
+  for (const FieldRange& range : TypedFieldRanges(document))
+    if (!FieldValue(document, controls, range)) refused.push_back(range);
+  return refused;
+}
+
+bool FieldsDifferFromMotion(const MotionDocument& document, const Controls& controls) {
+  for (const FieldRange& range : TypedFieldRanges(document))
+    if (ParseStrictFieldNumber(controls.Text(range.field)) != HeldValue(document, range.field))
+      return true;
   return false;
+}
+
+void MarkRefusedFields(const MotionDocument& document, Controls& controls) {
+  // Without a pose the pose fields are empty and hold nothing to refuse.
+  for (const FieldRange& range : PoseFieldRanges(document)) controls.ClearRefused(range.field);
+  controls.ClearRefused(ctl::kLoopCount);
+  for (const FieldRange& range : RefusedFields(document, controls)) {
+    const std::string tip = FormatMessage(
+        kMsgRefusedFieldTip,
+        {FieldName(range.field), std::to_string(range.lower), std::to_string(range.upper)});
+    controls.MarkRefused(range.field, SystemText(tip));
+  }
+}
+
+bool DropRefusedText(const MotionDocument& document, Controls& controls) {
+  const std::vector<FieldRange> refused = RefusedFields(document, controls);
+  for (const FieldRange& range : refused)
+    controls.WriteNumber(range.field, HeldValue(document, range.field));
+  return !refused.empty();
+}
+
+Motion MotionAsTyped(const MotionDocument& document, const Controls& controls) {
+  Motion motion = document.motion;
+  if (const auto count = FieldValue(document, controls, LoopCountRange()))
+    motion.loopCount = *count;
+  if (!document.hasCurrentPose()) return motion;
+  Pose& pose = motion.poses[static_cast<std::size_t>(document.currentPose)];
+  for (const FieldRange& range : PoseFieldRanges(document))
+    if (const auto value = FieldValue(document, controls, range))
+      SetPoseValue(pose, range.field, *value);
+  return motion;
+}
+
+bool CheckTypedFields(const MotionDocument& document, EditorUi& ui,
+                      const std::vector<FieldRange>& ranges) {
+  for (const FieldRange& range : ranges) {
+    if (FieldValue(document, ui.controls, range)) continue;
+    ui.prompts.ShowMessage(kMsgValueOutOfRange, BoxKind::kExclamation,
+                           {SystemText(FieldName(range.field)), std::to_string(range.lower),
+                            std::to_string(range.upper)});
+    ui.controls.Focus(range.field);
+    return false;
+  }
+  return true;
+}
+
+bool CheckTypedPoseValues(const MotionDocument& document, EditorUi& ui) {
+  return !document.hasCurrentPose() || CheckTypedFields(document, ui, PoseFieldRanges(document));
 }
 
 }  // namespace kz

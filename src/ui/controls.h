@@ -22,6 +22,10 @@ class Controls {
   virtual void Focus(int id) = 0;
   virtual void SetRange(int spinId, int lower, int upper) = 0;
   virtual void Redraw(int id) = 0;
+  // A field whose text cannot be taken is marked, `tip` naming what it
+  // takes; the mark goes when the text can be taken again.
+  virtual void MarkRefused(int id, const std::string& tip) = 0;
+  virtual void ClearRefused(int id) = 0;
 
   virtual void RemoveAllTabs(int id) = 0;
   virtual void InsertTab(int id, int index, const std::string& text) = 0;

@@ -94,6 +94,9 @@ enum MessageId : int {
   kMsgServoLogDownloadFailed = 249,
   kMsgCardFileNotRegular = 260,
   kMsgDryRunFailed = 261,
+  // The tip of a main window field whose text cannot be taken: its name and
+  // range.
+  kMsgRefusedFieldTip = 280,
   // A motion an editor that ended without closing left cannot be restored;
   // "%2" is one of the reasons after it.
   kMsgLeftoverNotRestored = 320,

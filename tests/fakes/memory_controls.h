@@ -23,6 +23,7 @@ class MemoryControls : public Controls {
     int lower = 0;
     int upper = 0;
     int redraws = 0;
+    std::string refusedTip;  // empty while the field is not marked
   };
 
   std::string Text(int id) const override;
@@ -34,6 +35,8 @@ class MemoryControls : public Controls {
   void Focus(int id) override { focus = id; }
   void SetRange(int spinId, int lower, int upper) override;
   void Redraw(int id) override { ++controls[id].redraws; }
+  void MarkRefused(int id, const std::string& tip) override { controls[id].refusedTip = tip; }
+  void ClearRefused(int id) override { controls[id].refusedTip.clear(); }
   void RemoveAllTabs(int id) override;
   void InsertTab(int id, int index, const std::string& text) override;
   void SelectTab(int id, int index) override { selectedTab[id] = index; }

@@ -30,9 +30,11 @@
 #include "formats/edit_data.h"
 #include "gui/editor_menu_bar.h"
 #include "gui/editor_status_bar.h"
+#include "gui/preview_pane.h"
 #include "gui/swatch_button.h"
 #include "gui/tab_row.h"
 #include "gui/up_down.h"
+#include "platform/file_io.h"
 #include "platform/text_encoding.h"
 #include "ui/control_ids.h"
 #include "ui/messages.h"
@@ -236,6 +238,200 @@ TEST_F(EditorWindowGuiTest, EnterRefusesAValueThatIsNoNumberAndKeepsTheFocusOnIt
   EXPECT_EQ(field.selectedText(), "12a") << "ready to be typed over";
   EXPECT_EQ(document()->current().servo[7], before);
   EXPECT_TRUE(window->isVisible());
+}
+
+// The user's own steps in a field: select what it holds, type, leave with Tab.
+class TypedValuesGuiTest : public EditorWindowGuiTest {
+ protected:
+  // The origin pose (its start synchronised when asked) saved as walk.KZI,
+  // the window active.
+  void StartSaved(const std::string& ini = "", bool synchronised = false) {
+    Start(ini);
+    ui.answers.push_back(Button::kYes);
+    Click(ctl::kOriginPose);
+    if (synchronised) Click(ctl::kStartSync);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ui.fileAnswers = {FileDialogAnswer{folder.Path("walk.KZI"), false}};
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(window->windowTitle(), kSavedTitle);
+    ui.shown.clear();
+  }
+  void TypeAndLeave(int id, const QString& text) {
+    QLineEdit& field = Field(id);
+    field.setFocus();
+    field.selectAll();
+    QTest::keyClicks(&field, text);
+    QTest::keyClick(&field, Qt::Key_Tab);
+  }
+  // What the field's frame is painted in, left of its text.
+  QColor FrameColour(int id) {
+    QLineEdit& field = Field(id);
+    return field.grab().toImage().pixelColor(0, field.height() / 2);
+  }
+  // 444 taken into ID18, then `abc` typed into ID2: the user's steps.
+  void TypeAGoodAndABadValue() {
+    TypeAndLeave(ctl::ServoField(16), "444");
+    TypeAndLeave(ctl::ServoField(0), "abc");
+  }
+  Motion SavedMotion() { return *DecodeEditData(folder.Read("walk.KZI"), 180); }
+
+  static constexpr const char* kSavedTitle = "walk.KZI - カゾモーションエディター";
+  static constexpr const char* kEditedTitle = "walk.KZI* - カゾモーションエディター";
+};
+
+TEST_F(TypedValuesGuiTest, LeavingAFieldTakesItsValueAndMarksTextThatIsNoValueWithoutLosingAny) {
+  StartSaved();
+  const QColor plainFrame = FrameColour(ctl::ServoField(0));
+  const std::size_t stepsBefore = document()->history.stepCount();
+  TypeAndLeave(ctl::ServoField(16), "444");
+  EXPECT_EQ(document()->current().servo[16], 444) << "taken when the field is left";
+  EXPECT_EQ(window->windowTitle(), kEditedTitle);
+
+  TypeAndLeave(ctl::ServoField(0), "abc");
+  EXPECT_THAT(ui.shown, IsEmpty()) << "leaving a field asks nothing";
+  EXPECT_EQ(Field(ctl::ServoField(0)).text(), "abc") << "the text stays for correcting";
+  EXPECT_EQ(Field(ctl::ServoField(16)).text(), "444");
+  EXPECT_EQ(document()->current().servo[16], 444) << "what was taken stays taken";
+  EXPECT_EQ(document()->current().servo[0], 30) << "the text is never taken";
+  EXPECT_EQ(window->windowTitle(), kEditedTitle);
+  EXPECT_EQ(Field(ctl::ServoField(0)).toolTip(), "ID2(股横回転): -1500～1500の整数");
+  EXPECT_EQ(FrameColour(ctl::ServoField(0)), QColor(0xD0, 0x00, 0x00));
+  EXPECT_EQ(FrameColour(ctl::ServoField(16)), plainFrame);
+  EXPECT_EQ(document()->history.stepCount(), stepsBefore + 1) << "one step, no step back";
+  ASSERT_FALSE(window->preview().isHidden());
+  EXPECT_EQ(window->preview().shownAngles()[0], 0) << "the preview shows the pose as taken";
+  EXPECT_EQ(window->preview().shownAngles()[16], 444 - SavedMotion().poses[0].servo[16]);
+
+  // Undo first drops the text that was never taken, then the value that was.
+  const QString standardId18 = QString::number(SavedMotion().poses[0].servo[16]);
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Field(ctl::ServoField(0)).text(), "30");
+  EXPECT_EQ(Field(ctl::ServoField(0)).toolTip(), "");
+  EXPECT_EQ(FrameColour(ctl::ServoField(0)), plainFrame);
+  EXPECT_EQ(Field(ctl::ServoField(16)).text(), "444");
+  EXPECT_EQ(window->windowTitle(), kEditedTitle);
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Field(ctl::ServoField(16)).text(), standardId18);
+  EXPECT_EQ(window->windowTitle(), kSavedTitle);
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Field(ctl::ServoField(16)).text(), "444");
+  EXPECT_EQ(document()->current().servo[16], 444);
+  EXPECT_THAT(ui.shown, IsEmpty());
+}
+
+TEST_F(TypedValuesGuiTest, TheMarkNamesTheRangeInEnglishToo) {
+  ScopedLanguage english(Language::kEnglish);
+  StartWithPoses(0);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  TypeAndLeave(ctl::ServoField(0), "2000");
+  EXPECT_EQ(Field(ctl::ServoField(0)).toolTip(),
+            "ID2 (hip roll): a whole number from -1500 to 1500");
+  EXPECT_EQ(window->windowTitle(), "Untitled* - Kazo Motion Editor");
+}
+
+TEST_F(TypedValuesGuiTest, ATabChangeWithTextThatIsNoValueIsRefusedAndKeepsEverything) {
+  StartSaved();
+  Click(ctl::kAddPose);
+  QTabBar& tabs = Get<TabRow>(ctl::kPoseTabs).bar();
+  TypeAGoodAndABadValue();
+  QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(0).center());
+  ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgValueOutOfRange));
+  EXPECT_THAT(ui.shown[0].args, ElementsAre(SystemText("ID2(股横回転)"), "-1500", "1500"));
+  EXPECT_EQ(tabs.currentIndex(), 1);
+  EXPECT_EQ(document()->currentPose, 1);
+  EXPECT_EQ(QApplication::focusWidget(), &Field(ctl::ServoField(0)));
+  EXPECT_EQ(Field(ctl::ServoField(0)).text(), "abc");
+  EXPECT_EQ(document()->current().servo[16], 444);
+}
+
+TEST_F(TypedValuesGuiTest, ClosingWithTextThatIsNoValueAsksAndNothingIsLostUnlessTheUserSaysSo) {
+  StartSaved();
+  TypeAGoodAndABadValue();
+  ui.answers = {Button::kCancel};
+  QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgSaveChanges));
+  EXPECT_TRUE(window->isVisible()) << "Cancel keeps everything";
+  EXPECT_EQ(Field(ctl::ServoField(0)).text(), "abc");
+  EXPECT_EQ(Field(ctl::ServoField(16)).text(), "444");
+  EXPECT_EQ(window->windowTitle(), kEditedTitle);
+
+  // Yes: the save is refused, for a field that cannot be taken; the window stays.
+  ui.shown.clear();
+  ui.answers = {Button::kYes};
+  ui.fileAnswers = {FileDialogAnswer{folder.Path("other.KZI"), false}};
+  QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgSaveChanges, kMsgValueOutOfRange));
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), kEditedTitle) << "the refused save names no other file";
+  EXPECT_EQ(folder.Read("other.KZI"), "<missing>");
+  EXPECT_EQ(Field(ctl::ServoField(0)).text(), "abc");
+
+  ui.answers = {Button::kNo};
+  QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_NE(SavedMotion().poses[0].servo[16], 444) << "No discards the edits";
+}
+
+TEST_F(TypedValuesGuiTest, ARefusedSaveKeepsTheMotionsFileNameAndTitle) {
+  StartWithPoses(0);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  TypeAndLeave(ctl::ServoField(0), "abc");
+  ui.fileAnswers = {FileDialogAnswer{folder.Path("new.KZI"), false}};
+  QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgValueOutOfRange));
+  EXPECT_EQ(document()->editDataPath, "");
+  EXPECT_EQ(window->windowTitle(), "無題* - カゾモーションエディター");
+  EXPECT_EQ(folder.Read("new.KZI"), "<missing>");
+}
+
+TEST_F(TypedValuesGuiTest, AutosaveHoldsEveryValueTakenBesideTextThatIsNoValue) {
+  TempFolder state;
+  ScopedEnv stateHome("XDG_STATE_HOME", state.Path(""));
+  StartSaved("[EDITOR]\nAUTOSAVE_SECONDS=1\n");
+  TypeAGoodAndABadValue();
+  const RecoveryFile& kept = *logic->recoveryFile();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return kept.written(); }, 5000));
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(kept.path(), bytes));
+  const auto recovered = DecodeEditData(bytes, 180);
+  ASSERT_TRUE(recovered);
+  EXPECT_EQ(recovered->poses[0].servo[16], 444);
+  EXPECT_EQ(recovered->poses[0].servo[0], 30);
+}
+
+// The loop count and the start time take only what their spins allow.
+TEST_F(TypedValuesGuiTest, TheLoopCountAndStartTimeRefuseTextOutsideTheirRange) {
+  const struct {
+    int field;
+    const char* typed;
+    const char* name;
+    const char* lower;
+    const char* upper;
+  } cases[] = {
+      {ctl::kLoopCount, "abc", "繰り返し回数", "1", "10"},
+      {ctl::kLoopCount, "11", "繰り返し回数", "1", "10"},
+      {ctl::kLoopCount, "0", "繰り返し回数", "1", "10"},
+      {ctl::kStartTime, "32768", "開始時間(60/秒)", "0", "32767"},
+      {ctl::kStartTime, "-1", "開始時間(60/秒)", "0", "32767"},
+  };
+  for (const auto& c : cases) {
+    StartSaved("", c.field == ctl::kStartTime);
+    const Motion before = document()->motion;
+    TypeAndLeave(c.field, c.typed);
+    EXPECT_EQ(Field(c.field).toolTip(), QString("%1: %2～%3の整数").arg(c.name, c.lower, c.upper))
+        << c.typed;
+    EXPECT_EQ(window->windowTitle(), kEditedTitle) << c.typed;
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgValueOutOfRange)) << c.typed;
+    EXPECT_THAT(ui.shown[0].args, ElementsAre(SystemText(c.name), c.lower, c.upper)) << c.typed;
+    EXPECT_EQ(QApplication::focusWidget(), &Field(c.field)) << c.typed;
+    EXPECT_EQ(document()->motion, before) << c.typed;
+    EXPECT_EQ(SavedMotion().loopCount, 1) << c.typed;
+    window.reset();
+  }
 }
 
 TEST_F(EditorWindowGuiTest, ModelTwoStartsWithoutLogReadingAndStartSynchronisation) {
