@@ -97,6 +97,9 @@ enum MessageId : int {
   // A motion an editor that ended without closing left unsaved: Yes restores
   // it, No discards it (the window labels them so).
   kMsgRecoverMotion = 270,
+  // Under message 199 in the recognition-word dialog: the file looked for,
+  // and that the number can be typed all the same.
+  kMsgWordsFileNote = 360,
 };
 
 // One message of the string table (res/string_table.inc), in both languages.
