@@ -12,6 +12,7 @@
 #include "commands/binary_program_commands.h"
 #include "dialogs/ninshiki_dlg.h"
 #include "fakes/gui/modal_dialogs.h"
+#include "fakes/scoped_language.h"
 #include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
 #include "gui/dialog_host.h"
@@ -101,6 +102,23 @@ TEST_F(NinshikiDlgGuiTest, TheBinaryWriterAsksThroughTheRealDialog) {
   EXPECT_EQ(shownNumber, "23") << "the default number";
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgBinaryWritten));
   EXPECT_EQ(folder.Read("STARTUP.BIN").substr(0x100B, 4), std::string("\x00\x00\x03\x00", 4));
+}
+
+TEST_F(NinshikiDlgGuiTest, TheNoteOnAMissingWordFileFitsInEitherLanguage) {
+  std::filesystem::remove(folder.Path("Ninshiki.csv"));
+  for (const Language language : {Language::kJapanese, Language::kEnglish}) {
+    ScopedLanguage shown(language);
+    CNinshikiDlg dialog(*document, ui);
+    DialogHost host(dialog, *FindDialogTemplate(CNinshikiDlg::kTemplateId));
+    host.Initialise();
+    host.show();
+    auto* note = qobject_cast<QLabel*>(host.Widget(ctl::kRecognitionWordNote));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->text().contains(QString::fromStdString(folder.Path("Ninshiki.csv"))));
+    EXPECT_LE(note->heightForWidth(note->width()), note->height()) << note->text().toStdString();
+    EXPECT_TRUE(host.rect().contains(note->geometry()));
+  }
+  EXPECT_THAT(ui.shown, IsEmpty());
 }
 
 // File dialogs answered by the script, the editor's own dialogs shown for
