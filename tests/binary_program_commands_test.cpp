@@ -166,7 +166,23 @@ TEST_F(DispatchTest, TheWriteCommandAppendsTheProgramAndPointsTheEntryAtIt) {
   EXPECT_EQ(folder.Read("STARTUP.BIN"), expected);
   EXPECT_EQ(settings().ReadText("POSE", "PATH", "", 260), ImagePath());
   EXPECT_EQ(settings().ReadInt("PROGRAM", "BINARY_DISPATCH", 0), 23);
-  EXPECT_FALSE(document->modified);
+  EXPECT_TRUE(document->modified) << "the image cannot be read back: the edits stay to be saved";
+}
+
+TEST_F(DispatchTest, OnlyAFileThatReachesTheDispatchAreaIsPatched) {
+  const struct {
+    const char* name;
+    std::string path;
+    bool patched;
+  } cases[] = {
+      {"nothing there", folder.Path("NEW.BIN"), false},
+      {"an image of its own", folder.Write("OWN.BIN", Program(kDirectExecBase)), false},
+      {"one byte short of an entry", folder.Write("SHORT.BIN", std::string(0x28003, '\0')), false},
+      {"room for an entry", folder.Write("LONG.BIN", std::string(0x28004, '\0')), true},
+      {"a card's image", ImagePath(), true},
+      {"a folder: the patch says it cannot be read", folder.path(), true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsDispatchImage(c.path), c.patched) << c.name;
 }
 
 TEST_F(DispatchTest, TheLastNumberIsOfferedAndAGivenOneNeedsNoDialog) {

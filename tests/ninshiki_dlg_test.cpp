@@ -84,26 +84,27 @@ TEST_F(NinshikiDlgTest, OkTakesOnlyAnIntegerFrom1To472) {
   }
 }
 
-TEST_F(NinshikiDlgTest, WithoutTheWordFileANumberCanStillBeTyped) {
+TEST_F(NinshikiDlgTest, WithoutTheWordFileTheDialogSaysSoAndANumberCanStillBeTyped) {
   std::filesystem::remove(folder.Path("Ninshiki.csv"));
-  CNinshikiDlg dialog = Opened(23);
-  EXPECT_FALSE(controls.IsEnabled(ctl::kRecognitionWordList));
-  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgWordsReadFailed));
-  controls.SetText(ctl::kRecognitionNumber, "300");
-  EXPECT_TRUE(dialog.OnEvent(controls, kIdOk, ControlEvent::kClicked));
-  EXPECT_EQ(dialog.recognitionNumber, 300);
-
-  CNinshikiDlg cancelled = Opened(23);
-  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgWordsReadFailed, kMsgWordsReadFailed))
-      << "told each time the dialog opens";
-  EXPECT_TRUE(cancelled.OnEvent(controls, kIdCancel, ControlEvent::kClicked));
-  EXPECT_EQ(cancelled.recognitionNumber, 23);
+  const std::string said =
+      SystemText(std::string(MessageText(kMsgWordsReadFailed)) + "\n" +
+                 FormatMessage(kMsgWordsFileNote, {folder.Path("Ninshiki.csv")}));
+  for (const int closeWith : {kIdOk, kIdCancel}) {
+    controls = MemoryControls();
+    CNinshikiDlg dialog = Opened(23);
+    EXPECT_FALSE(controls.IsEnabled(ctl::kRecognitionWordList));
+    EXPECT_EQ(controls.Text(ctl::kRecognitionWordNote), said) << "each time the dialog opens";
+    EXPECT_THAT(ui.shown, IsEmpty()) << "no box stands before the dialog";
+    controls.SetText(ctl::kRecognitionNumber, "300");
+    EXPECT_TRUE(dialog.OnEvent(controls, closeWith, ControlEvent::kClicked));
+    EXPECT_EQ(dialog.recognitionNumber, closeWith == kIdOk ? 300 : 23);
+  }
 }
 
 class LoadRecognitionWordsTest : public EditorFixture {
  protected:
   void SetUp() override { Start(); }
-  bool Load(int preselect) { return LoadRecognitionWords(*document, list, ui, preselect); }
+  bool Load(int preselect) { return LoadRecognitionWords(*document, list, preselect); }
   MemoryControls list;
 };
 
@@ -123,11 +124,12 @@ TEST_F(LoadRecognitionWordsTest, TheLastWordWithTheNumberIsSelected) {
 TEST_F(LoadRecognitionWordsTest, AMissingFileIsToldEachTimeAndAReadOneKeptForTheDocument) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     MemoryControls fresh;
-    EXPECT_FALSE(LoadRecognitionWords(*document, fresh, ui, 1));
+    EXPECT_FALSE(LoadRecognitionWords(*document, fresh, 1));
     EXPECT_FALSE(fresh.IsEnabled(ctl::kRecognitionWordList));
+    EXPECT_NE(fresh.Text(ctl::kRecognitionWordNote).find(folder.Path("Ninshiki.csv")),
+              std::string::npos);
   }
-  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgWordsReadFailed, kMsgWordsReadFailed));
-  EXPECT_EQ(ui.shown[0].kind, BoxKind::kOk);
+  EXPECT_THAT(ui.shown, IsEmpty());
 
   folder.Write("Ninshiki.csv", "header only\n");
   ASSERT_TRUE(Load(1));
@@ -136,7 +138,6 @@ TEST_F(LoadRecognitionWordsTest, AMissingFileIsToldEachTimeAndAReadOneKeptForThe
   ASSERT_TRUE(Load(1));
   EXPECT_THAT(list.lists[ctl::kRecognitionWordList], IsEmpty())
       << "an empty table read once stays for the document";
-  EXPECT_EQ(ui.shown.size(), 2u);
 }
 
 }  // namespace

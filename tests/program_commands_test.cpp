@@ -102,25 +102,35 @@ TEST_F(ProgramWriterCommandTest, WritesTheProgramAndRemembersItsPath) {
   EXPECT_EQ(ui.fileRequests[1].initialName, target);
 }
 
-TEST_F(ProgramWriterCommandTest, TheBuiltInProgramPathGivesWayToTheMotionsOwnName) {
+TEST_F(ProgramWriterCommandTest, TheLastProgramOfTheModelsKindIsOfferedElseTheMotionsOwnName) {
   const ScopedEnv home("HOME", folder.Path("ホーム"));
   const struct {
     const char* what;
+    int model;
     std::string ini;
     std::string motion;  // editDataPath
     std::string offered;
   } cases[] = {
-      {"a saved motion", "", folder.Path("walk.kzi"), folder.Path("walk.KM4")},
-      {"a name with dots", "", folder.Path("v1.2.KZI"), folder.Path("v1.2.KM4")},
-      {"the default written out", SystemText("[POSE]\nPATH=\\6\\545えへ９.KM4\n"),
+      {"a saved motion", 1, "", folder.Path("walk.kzi"), folder.Path("walk.KM4")},
+      {"a name with dots", 1, "", folder.Path("v1.2.KZI"), folder.Path("v1.2.KM4")},
+      {"the default written out", 1, SystemText("[POSE]\nPATH=\\6\\545えへ９.KM4\n"),
        folder.Path("walk.KZI"), folder.Path("walk.KM4")},
-      {"a new motion", "", "", SystemText(folder.Path("ホーム") + "/")},
-      {"a chosen path", "[POSE]\nPATH=/d/run.KM4\n", folder.Path("walk.KZI"), "/d/run.KM4"},
+      {"a new motion", 1, "", "", SystemText(folder.Path("ホーム") + "/")},
+      {"a chosen path", 1, "[POSE]\nPATH=/d/run.KM4\n", folder.Path("walk.KZI"), "/d/run.KM4"},
+      {"an image chosen for model 2", 1, "[POSE]\nPATH=/d/STARTUP.BIN\n", folder.Path("walk.KZI"),
+       folder.Path("walk.KM4")},
+      {"model 2, a saved motion", 2, "", folder.Path("walk.kzi"), folder.Path("walk.BIN")},
+      {"model 2, a new motion", 2, "", "", SystemText(folder.Path("ホーム") + "/")},
+      {"model 2, a program text chosen", 2, "[POSE]\nPATH=/d/run.KM4\n", folder.Path("walk.KZI"),
+       folder.Path("walk.BIN")},
+      {"model 2, an image chosen", 2, "[POSE]\nPATH=/d/startup.bin\n", folder.Path("walk.KZI"),
+       "/d/startup.bin"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WriteSettings(c.ini);
     StartBare(1);
+    document->kazoModel = c.model;
     document->editDataPath = c.motion;
     ui.fileRequests.clear();
     ui.fileAnswers = {std::nullopt};
@@ -267,17 +277,17 @@ TEST_F(ProgramWriterCommandTest, StopsSilentlyWhenTheStepsBeforeWritingGiveUp) {
   }
 }
 
-TEST_F(ProgramWriterCommandTest, ModelTwoAsksForABinaryProgram) {
+TEST_F(ProgramWriterCommandTest, ModelTwoAsksForABinaryProgramAndANewNameGetsAnImage) {
   WriteSettings("[GENERAL]\nKAZO_MODEL=2\n");
   StartBare(1);
-  EXPECT_FALSE(Write(folder.Path("STARTUP.BIN")));
+  EXPECT_TRUE(Write(folder.Path("NEW.BIN")));
   ASSERT_EQ(ui.fileRequests.size(), 1u);
   EXPECT_EQ(ui.fileRequests[0].filter, Sjis("バイナリプログラム|*.BIN||"));
   EXPECT_EQ(ui.fileRequests[0].defaultExtension, "BIN");
   EXPECT_THAT(ui.fileRequests[0].optionText, IsEmpty());
   EXPECT_TRUE(ui.fileRequests[0].overwritePrompt);
-  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgBinaryReadFailed));
-  EXPECT_EQ(Files(), std::set<std::string>{"KZMotion.ini"});
+  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgBinaryWritten)) << "no image to read first";
+  EXPECT_EQ(Files(), (std::set<std::string>{"KZMotion.ini", "NEW.BIN"}));
 }
 
 // Reading a program through the scripted window.

@@ -123,9 +123,7 @@ int WriteBinary(CliSession& session, const WriteWords& words) {
   if (words.output.empty())
     return WriteBinaryProgram(document, session.ui, *target, kDispatchMode, words.word) ? kDone
                                                                                         : kFailed;
-  if (!WriteBinaryProgram(document, session.ui, *target, 0)) return kFailed;
-  session.prompts.ShowMessage(kMsgBinaryWritten, BoxKind::kOk);
-  return kDone;
+  return WriteNewBinaryImage(document, session.ui, *target) ? kDone : kFailed;
 }
 
 // Loads the input of `read` and `dump`, which turn a motion into something

@@ -122,10 +122,24 @@ bool WriteBinaryProgram(MotionDocument& document, CommandUi ui, const std::strin
   const std::uint32_t entry = FindDispatchEntry(document, ui, path, number);
   if (entry == 0) return false;
   if (!WriteIntoImage(document, ui, path, kDispatchMode, entry)) return false;
-  Settings settings = document.settings();
-  settings.WriteText(setting::kProgramPath, path);
+  // Writing a program is not saving the motion: the program cannot be read
+  // back into poses, so the edits stay marked until they are saved.
+  document.settings().WriteText(setting::kProgramPath, path);
   ui.prompts.ShowMessage(kMsgBinaryWritten, BoxKind::kOk);
-  document.modified = false;
+  return true;
+}
+
+bool IsDispatchImage(const std::string& path) {
+  if (!PathExists(path)) return false;
+  std::string head;
+  if (!ReadWholeFile(path, head, kDispatchSearchLimit)) return true;
+  return ReachesDispatchArea(head.size());
+}
+
+bool WriteNewBinaryImage(MotionDocument& document, CommandUi ui, const std::string& path) {
+  if (!WriteBinaryProgram(document, ui, path, 0)) return false;
+  document.settings().WriteText(setting::kProgramPath, path);
+  ui.prompts.ShowMessage(kMsgBinaryWritten, BoxKind::kOk);
   return true;
 }
 

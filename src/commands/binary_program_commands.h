@@ -35,4 +35,17 @@ std::uint32_t FindDispatchEntry(MotionDocument& document, CommandUi ui, const st
 bool WriteBinaryProgram(MotionDocument& document, CommandUi ui, const std::string& path,
                         std::int64_t start, std::optional<int> number = std::nullopt);
 
+// Whether the write command patches the file at `path` through a dispatch
+// entry: something is there and, when it is a file that can be read, it
+// reaches the dispatch area. Where nothing is yet, or a file too short for
+// any entry lies (an image of its own written before), a new image is
+// written instead; what cannot be read is left to the patch to report.
+bool IsDispatchImage(const std::string& path);
+
+// Writes the document's motion as a new image of its own to `path`,
+// replacing a file there, remembers it as POSE/PATH and reports it (message
+// 198). The window's write command and the tool's `write --model 2 -o` both
+// write new images through this. The standard values are expected loaded.
+bool WriteNewBinaryImage(MotionDocument& document, CommandUi ui, const std::string& path);
+
 }  // namespace kz

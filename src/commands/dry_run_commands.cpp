@@ -5,6 +5,7 @@
 
 #include "commands/program_file.h"
 #include "dialogs/dry_run_dlg.h"
+#include "formats/binary_program.h"
 #include "robot/binary_program_run.h"
 #include "ui/messages.h"
 
@@ -49,6 +50,12 @@ void ReviewBinaryProgram(MotionDocument& document, CommandUi ui, const std::stri
   const auto start = DispatchStart(*bytes, word);
   if (!start) return;
   Review(document, ui, ProgramToRun{std::move(*bytes), true, 0, *start});
+}
+
+void ReviewNewBinaryImage(MotionDocument& document, CommandUi ui, const std::string& imagePath) {
+  auto bytes = ReadProgramFile(imagePath);
+  if (!bytes) return;
+  Review(document, ui, ProgramToRun{std::move(*bytes), true, kDirectExecBase, kDirectExecBase});
 }
 
 }  // namespace kz

@@ -15,5 +15,8 @@ void ReviewProgramText(MotionDocument& document, CommandUi ui, const std::string
 // The motion that a binary image starts for recognition number `word`.
 void ReviewBinaryProgram(MotionDocument& document, CommandUi ui, const std::string& imagePath,
                          int word);
+// A new image of its own, from its first byte at the direct execution
+// address.
+void ReviewNewBinaryImage(MotionDocument& document, CommandUi ui, const std::string& imagePath);
 
 }  // namespace kz

@@ -60,7 +60,7 @@ bool WriteMotionProgram(MotionDocument& document, EditorUi& ui) {
   if (!binary && !PoseLabelsFitProgram(document, ui.prompts)) return false;
   FileDialogRequest request;
   request.open = false;
-  request.initialName = LastProgramPath(document);
+  request.initialName = ProgramPathToOffer(document, binary ? ".BIN" : ".KM4");
   request.overwritePrompt = true;
   if (binary) {
     request.filter =
@@ -85,6 +85,13 @@ bool WriteMotionProgram(MotionDocument& document, EditorUi& ui) {
   if (answer->optionChecked) {
     if (!PerPostureFits(document, ui.prompts)) return false;
     ui.prompts.ShowMessage(kMsgModelTwoIgnoresPerPosture, BoxKind::kOk);
+  }
+  // A card's image gets the motion patched in for a recognition word; a
+  // name that holds no image yet gets one of its own, as the tool writes it.
+  if (!IsDispatchImage(answer->path)) {
+    if (!WriteNewBinaryImage(document, ui, answer->path)) return false;
+    ReviewNewBinaryImage(document, ui, answer->path);
+    return true;
   }
   if (!WriteBinaryProgram(document, ui, answer->path, kDispatchMode)) return false;
   ReviewBinaryProgram(document, ui, answer->path,

@@ -8,8 +8,10 @@
 namespace kz {
 
 // The "write program" command: refuses names no program can carry, asks for
-// the target file, takes over the editor, and writes the program (a binary
-// one for model 2). True when a program was written.
+// the target file, takes over the editor, and writes the program. For model
+// 2 that is a binary program: patched into a card's image through the
+// dispatch entry of a recognition word, or, for a .BIN that holds no image
+// yet, a new image of its own. True when a program was written.
 bool WriteMotionProgram(MotionDocument& document, EditorUi& ui);
 
 // The motion program text of the document to `path` (CP932), once the names

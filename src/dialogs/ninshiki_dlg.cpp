@@ -6,18 +6,31 @@
 #include "formats/recognition_words.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
+#include "platform/text_encoding.h"
 #include "ui/messages.h"
 
 namespace kz {
+namespace {
+
+// Message 199 and the file it is about, in the dialog itself: a box before
+// the dialog would stand in the way of the number, which needs no list.
+std::string MissingWordsNote(const std::string& path) {
+  const std::string shownPath = Cp932ToUtf8(path).value_or(std::string());
+  return SystemText(std::string(MessageText(kMsgWordsReadFailed)) + "\n" +
+                    FormatMessage(kMsgWordsFileNote, {shownPath}));
+}
+
+}  // namespace
+
 bool RecognitionWordsLoaded(const MotionDocument& document) { return document.wordsLoaded; }
 
-bool LoadRecognitionWords(MotionDocument& document, Controls& controls, Prompts& prompts,
-                          int preselect) {
+bool LoadRecognitionWords(MotionDocument& document, Controls& controls, int preselect) {
   if (!RecognitionWordsLoaded(document)) {
+    const std::string path = JoinPath(FolderOf(document.iniPath), "Ninshiki.csv");
     std::string text;
-    if (!ReadWholeFile(JoinPath(FolderOf(document.iniPath), "Ninshiki.csv"), text)) {
+    if (!ReadWholeFile(path, text)) {
       controls.Enable(ctl::kRecognitionWordList, false);
-      prompts.ShowMessage(kMsgWordsReadFailed, BoxKind::kOk);
+      controls.SetText(ctl::kRecognitionWordNote, MissingWordsNote(path));
       return false;
     }
     document.words = ParseRecognitionWords(text);
@@ -35,7 +48,7 @@ bool LoadRecognitionWords(MotionDocument& document, Controls& controls, Prompts&
 
 void CNinshikiDlg::OnInit(Controls& controls) {
   controls.WriteNumber(ctl::kRecognitionNumber, recognitionNumber);
-  LoadRecognitionWords(document_, controls, prompts_, recognitionNumber);
+  LoadRecognitionWords(document_, controls, recognitionNumber);
 }
 
 bool CNinshikiDlg::OnEvent(Controls& controls, int id, ControlEvent event) {

@@ -9,9 +9,11 @@
 namespace kz {
 
 namespace ctl {
-// The recognition-word dialog's word list and number field.
+// The recognition-word dialog's word list, number field, and the note that
+// says why there is no list.
 inline constexpr int kRecognitionWordList = 1071;
 inline constexpr int kRecognitionNumber = 1072;
+inline constexpr int kRecognitionWordNote = 1073;
 }  // namespace ctl
 
 // Whether the document's table has been read. It is read once per document:
@@ -21,9 +23,9 @@ bool RecognitionWordsLoaded(const MotionDocument& document);
 // Reads "Ninshiki.csv" beside the settings file into the document when it has
 // not been read yet, then lists the words in `controls` and selects the last
 // one numbered `preselect`. When the file cannot be read the list is disabled
-// and the user told; the next call tries again. False then.
-bool LoadRecognitionWords(MotionDocument& document, Controls& controls, Prompts& prompts,
-                          int preselect);
+// and the dialog's note says so, naming the file, with no box in the way of
+// typing the number; the next call tries again. False then.
+bool LoadRecognitionWords(MotionDocument& document, Controls& controls, int preselect);
 
 // Asks which recognition word's motion a binary program replaces: a list of
 // the words of "Ninshiki.csv" and the recognition number, which picking a

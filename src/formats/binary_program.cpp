@@ -195,6 +195,11 @@ std::optional<std::string> BuildBinaryProgram(const Motion& motion,
   return out;
 }
 
+bool ReachesDispatchArea(std::uint64_t size) {
+  // The first place an entry's jump target can lie whole.
+  return size >= kDispatchAreaStart + 4;
+}
+
 std::uint32_t LocateDispatchEntry(std::string_view image, int number) {
   // A dispatch calculation ends: push number, subtract, test zero, jump.
   const char pattern[] = {static_cast<char>(number & 0xFF),

@@ -45,6 +45,11 @@ std::optional<std::string> BuildBinaryProgram(const Motion& motion,
 // of it needs reading.
 inline constexpr std::size_t kDispatchSearchLimit = 0x30000;
 
+// Whether an image of `size` bytes reaches into the area the dispatch search
+// looks at; a shorter file, such as a program written as an image of its
+// own, can hold no dispatch entry.
+bool ReachesDispatchArea(std::uint64_t size);
+
 // The offset of the 4-byte start address of the motion that `image` starts
 // for recognition `number`, searched in its dispatch area; 0 when there is
 // none.

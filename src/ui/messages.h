@@ -111,6 +111,9 @@ enum MessageId : int {
   // A program that begins as this editor's programs do but is not what it
   // writes (edited by hand): only its poses and sounds are read.
   kMsgProgramChangedSinceWritten = 340,
+  // Under message 199 in the recognition-word dialog: the file looked for,
+  // and that the number can be typed all the same.
+  kMsgWordsFileNote = 360,
 };
 
 // One message of the string table (res/string_table.inc), in both languages.
