@@ -26,7 +26,7 @@ bool LoadMotionFile(MotionDocument& document, CommandUi ui, const std::string& p
   } else {
     document.currentPose = 0;
   }
-  document.modified = false;
+  // The reader has said whether the motion is still what the file holds.
   return true;
 }
 
@@ -35,6 +35,7 @@ bool OpenMotionFile(MotionDocument& document, EditorUi& ui, const std::string& p
   // settings as they were, typed ones included.
   const bool bringsLoopSettings = !IsProgramTextPath(path) || document.standardValues.has_value();
   if (!LoadMotionFile(document, ui, path)) return false;
+  const bool modified = document.modified;
   if (bringsLoopSettings) ShowLoopSettings(document, ui.controls);
   if (document.poseCount() == 0) {
     ClearEditor(document, ui.controls);
@@ -46,7 +47,7 @@ bool OpenMotionFile(MotionDocument& document, EditorUi& ui, const std::string& p
     EnableEditing(document, ui.controls, true);
   }
   // Showing the motion is no edit.
-  document.modified = false;
+  document.modified = modified;
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "formats/program_reader.h"
 #include "formats/program_writer.h"
 #include "model/editor.h"
+#include "model/pose_guard.h"
 #include "platform/file_io.h"
 #include "platform/text_encoding.h"
 #include "ui/local_text.h"
@@ -89,6 +90,7 @@ bool WriteMotionProgram(MotionDocument& document, EditorUi& ui) {
 
 bool WriteMotionProgramTo(MotionDocument& document, CommandUi ui, const std::string& path,
                           bool perPosture) {
+  if (!PosesFitRobot(document.motion.poses, ui.prompts)) return false;
   if (!document.standardValues && !LoadStandardValues(document, ui)) return false;
   if (perPosture && !PerPostureFits(document, ui.prompts)) return false;
 
@@ -125,6 +127,8 @@ bool ReadMotionProgram(MotionDocument& document, CommandUi ui, const std::string
     ui.prompts.ShowMessage(kMsgNotAMotionProgram, BoxKind::kExclamation, {path});
     return false;
   }
+  const FilePoses poses = AcceptFilePoses(parsed.poses, path, ui.prompts);
+  if (poses == FilePoses::kRefused) return false;
 
   if (hadStandardValues) LoadPoseSettings(document);
   ReleasePoses(document);
@@ -133,6 +137,8 @@ bool ReadMotionProgram(MotionDocument& document, CommandUi ui, const std::string
   if (parsed.posesLeftOut)
     ui.prompts.ShowMessage(kMsgPosesBeyondLimitNotRead, BoxKind::kExclamation,
                            {std::to_string(document.maxPose)});
+  // Corrected values are an edit of what the file holds.
+  document.modified = poses == FilePoses::kCorrected;
   return true;
 }
 
