@@ -221,6 +221,8 @@ TEST_F(PoseGuardTest, YesCorrectsAFileMadeElsewhereIntoRangeAndLeavesItUnsaved) 
   const std::string asked = TextOf(ui.shown[0]);
   EXPECT_THAT(asked, ::testing::HasSubstr("ロボットに渡せない値が3個あります"));
   EXPECT_THAT(asked, ::testing::HasSubstr("1番目のポーズ[ポーズ1]のID2の値32767は"));
+  EXPECT_THAT(asked, ::testing::HasSubstr("2番目のポーズ[歩く]のID8の値-1501は"));
+  EXPECT_THAT(asked, ::testing::HasSubstr("3番目のポーズ[ポーズ1]のサーボ移動時間-5は"));
   const auto& poses = document->motion.poses;
   ASSERT_EQ(poses.size(), 3u);
   EXPECT_EQ(poses[0].servo[0], 1500);
@@ -229,6 +231,19 @@ TEST_F(PoseGuardTest, YesCorrectsAFileMadeElsewhereIntoRangeAndLeavesItUnsaved) 
   EXPECT_EQ(poses[2].travelTime, 0);
   EXPECT_EQ(poses[2].servo, ServosOf(rows[2])) << "what fits stays as it was";
   EXPECT_TRUE(document->modified) << "the motion is no longer what the file holds";
+
+  // A long list is cut after five poses; the count tells the rest.
+  motion.poses.assign(7, PoseOf(kRows[2]));
+  folder.Write("many.KZI", EncodeEditData(motion));
+  ui.shown.clear();
+  ui.answers = {Button::kNo};
+  EXPECT_FALSE(OpenMotionFile(*document, editor, SystemPath("many.KZI")));
+  const std::string many = TextOf(ui.shown.at(0));
+  EXPECT_THAT(many, ::testing::HasSubstr("値が7個あります"));
+  EXPECT_THAT(many, ::testing::HasSubstr(
+                        "5番目のポーズ[ポーズ1]のID7の値1501は、-1500～1500の範囲外です。\n..."));
+  EXPECT_THAT(many, ::testing::Not(::testing::HasSubstr("6番目")));
+  EXPECT_EQ(document->poseCount(), 3) << "No leaves the motion as it was";
 }
 
 TEST_F(PoseGuardTest, AProgramTheEditorWroteReadsBackUnchanged) {

@@ -8,6 +8,9 @@
 namespace kz {
 namespace {
 
+// The offending poses a question about a file names; the rest it counts.
+constexpr int kPosesNamedAtMost = 5;
+
 int MessageOf(PoseValue what) {
   switch (what) {
     case PoseValue::kServo:
@@ -53,13 +56,23 @@ bool PoseFitsRobot(const Pose& pose, int index, Prompts& prompts) {
 }
 
 FilePoses AcceptFilePoses(std::span<Pose> poses, const std::string& path, Prompts& prompts) {
-  const auto found = FindPosesFault(poses);
-  if (!found) return FilePoses::kFit;
-  const Pose& pose = poses[static_cast<std::size_t>(found->pose)];
-  const Button answer =
-      prompts.ShowMessage(kMsgFileValuesOutOfRange, BoxKind::kYesNoQuestion,
-                          {path, std::to_string(CountPoseFaults(poses)),
-                           PoseFaultText(found->pose + 1, pose.label, found->fault)});
+  // Each offending pose on a line of its own, by its first fault; a long
+  // list is cut, the count says how many values there are in all.
+  std::string named;
+  int posesNamed = 0;
+  for (std::size_t i = 0; i < poses.size(); ++i) {
+    const auto fault = FindPoseFault(poses[i]);
+    if (!fault) continue;
+    if (posesNamed == kPosesNamedAtMost) {
+      named += "\n...";
+      break;
+    }
+    if (posesNamed++ > 0) named += '\n';
+    named += PoseFaultText(static_cast<int>(i) + 1, poses[i].label, *fault);
+  }
+  if (posesNamed == 0) return FilePoses::kFit;
+  const Button answer = prompts.ShowMessage(kMsgFileValuesOutOfRange, BoxKind::kYesNoQuestion,
+                                            {path, std::to_string(CountPoseFaults(poses)), named});
   if (answer != Button::kYes) return FilePoses::kRefused;
   for (Pose& each : poses) ClampPose(each);
   return FilePoses::kCorrected;

@@ -34,9 +34,9 @@ bool PoseFitsRobot(const Pose& pose, int index, Prompts& prompts);
 enum class FilePoses { kFit, kCorrected, kRefused };
 
 // The poses read from the file `path`, before they replace the motion: when
-// some hold values the robot must never get, message 305 names the first
-// and counts them, and asks. Yes brings each into range (kCorrected), No
-// refuses the file (kRefused).
+// some hold values the robot must never get, message 305 counts them, names
+// the first fault of each such pose (the first few poses), and asks. Yes
+// brings each into range (kCorrected), No refuses the file (kRefused).
 FilePoses AcceptFilePoses(std::span<Pose> poses, const std::string& path, Prompts& prompts);
 
 // Servo values measured by the robot for pose `number`, labelled `label`,
