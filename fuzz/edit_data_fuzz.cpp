@@ -1,5 +1,6 @@
 // The .KZI decoder on any bytes: what it accepts encodes to a file that
-// decodes to the same motion, and that file encodes to itself again.
+// decodes to the same motion, and that file encodes to itself again. The
+// pose check that opening makes holds for each pose.
 
 #include <cstdint>
 #include <string>
@@ -34,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto decoded = kz::DecodeEditData(input, kMaxPose);
   if (!decoded) return 0;
   KZ_FUZZ_CHECK(decoded->poses.size() <= kMaxPose);
+  for (const kz::Pose& pose : decoded->poses) kz::fuzz::CheckPoseCheck(pose);
 
   const std::string encoded = kz::EncodeEditData(*decoded);
   // The encoder writes its own version, whatever the file's was.

@@ -7,6 +7,8 @@
 #include <memory>
 #include <sstream>
 
+#include "model/pose_check.h"
+
 namespace kz::fuzz {
 
 std::uint8_t ByteSource::Byte() {
@@ -100,6 +102,18 @@ std::optional<std::string> ScratchFolder::Read(std::string_view name) const {
 void ScratchFolder::Remove(std::string_view name) const {
   std::error_code error;
   std::filesystem::remove(Path(name), error);
+}
+
+void CheckPoseCheck(const Pose& pose) {
+  const auto fault = FindPoseFault(pose);
+  const int count = CountPoseFaults(std::span<const Pose>(&pose, 1));
+  KZ_FUZZ_CHECK(fault.has_value() == (count > 0));
+  if (fault && fault->what == PoseValue::kServo)
+    KZ_FUZZ_CHECK(!ServoValueFits(pose.servo[static_cast<std::size_t>(fault->servo)]));
+  Pose clamped = pose;
+  ClampPose(clamped);
+  KZ_FUZZ_CHECK(!FindPoseFault(clamped));
+  KZ_FUZZ_CHECK((clamped == pose) == !fault);
 }
 
 std::unique_ptr<MotionDocument> NewDocument(const StandardValues& standard) {

@@ -89,4 +89,9 @@ class ScratchFolder {
 // looked for.
 std::unique_ptr<MotionDocument> NewDocument(const StandardValues& standard = {});
 
+// The pose check on a pose a reader gave: its first fault is one of the
+// values it counts, and the values brought into range leave no fault and
+// change nothing of a pose that had none.
+void CheckPoseCheck(const Pose& pose);
+
 }  // namespace kz::fuzz

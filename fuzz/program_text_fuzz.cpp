@@ -1,5 +1,6 @@
 // The .KM4 reader on any bytes, and the program writer against it: a motion
-// read from a program, written again and read back keeps every pose.
+// read from a program, written again and read back keeps every pose. The
+// pose check that opening makes holds for each pose.
 
 #include <cstdint>
 #include <string>
@@ -60,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   KZ_FUZZ_CHECK(first.failure.has_value() == first.poses.empty());
   KZ_FUZZ_CHECK(first.poses.size() <= kMaxPose);
   if (first.failure) return 0;
+  for (const kz::Pose& pose : first.poses) kz::fuzz::CheckPoseCheck(pose);
   // Writing refuses a label no program can carry (a quote, a bracket, a line
   // break): the round trip holds for what can be written.
   for (const kz::Pose& pose : first.poses)

@@ -59,7 +59,7 @@ void CheckImportedLog(std::string_view record, bool agree) {
   ui.answer = agree ? kz::Button::kYes : kz::Button::kNo;
   const kz::CommandUi user = ui.ui();
   const Servos before = *log;
-  const bool taken = kz::CheckLogServoValues(*document, user, *log);
+  const bool taken = kz::CheckLogServoValues(*document, user, *log, "LOG");
   bool inRange = true;
   for (std::size_t k = 0; k < before.size(); ++k) {
     const bool fits = before[k] >= -1500 && before[k] <= 1500;
@@ -67,7 +67,8 @@ void CheckImportedLog(std::string_view record, bool agree) {
     if (taken) KZ_FUZZ_CHECK((*log)[k] == (fits ? before[k] : standard[k]));
   }
   KZ_FUZZ_CHECK(taken == (inRange || agree));
-  KZ_FUZZ_CHECK(ui.shown.size() == (inRange ? 0u : 1u));
+  // The question, and for a log not taken the message that skips it.
+  KZ_FUZZ_CHECK(ui.shown.size() == (inRange ? 0u : agree ? 1u : 2u));
 }
 
 }  // namespace
@@ -94,6 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   document->programTorque = source.Byte();
   const std::uint16_t state = source.Word();
   const std::uint16_t code = source.Word();
+
+  kz::fuzz::CheckPoseCheck(pose);
 
   const std::string record = kz::PoseRecord(pose, kz::PoseRecordOptionsOf(*document));
   KZ_FUZZ_CHECK(record.size() == kz::kPoseRecordSize);

@@ -60,6 +60,19 @@ Motion SampleMotion(int count, bool synchronised = false) {
   return motion;
 }
 
+// SampleMotion with each kind of value the robot must never get, as a file
+// made elsewhere may hold them: the readers' check refuses or corrects them.
+Motion OutOfRangeMotion() {
+  Motion motion = SampleMotion(4);
+  motion.poses[0].servo[0] = 32767;
+  motion.poses[0].servo[19] = -32768;
+  motion.poses[1].servo[5] = 1501;
+  motion.poses[1].servo[6] = -1501;
+  motion.poses[2].travelTime = -5;
+  motion.poses[3].holdTime = -7;
+  return motion;
+}
+
 // SampleMotion in a document with the sample's standard values, for the
 // writers that take one.
 std::unique_ptr<MotionDocument> SampleDocument(int count) {
@@ -87,6 +100,7 @@ std::vector<std::string> Programs() {
   torque.endTorqueOff = 1;
   torque.loopCount = 2;
   add(torque);
+  add(OutOfRangeMotion());
   return programs;
 }
 
@@ -108,7 +122,8 @@ std::vector<std::string> EditData() {
   looped.backAndForth = true;
   Motion torque = SampleMotion(3, true);
   torque.startTorqueOn = 1;
-  return {EncodeEditData(SampleMotion(0)), EncodeEditData(looped), EncodeEditData(torque)};
+  return {EncodeEditData(SampleMotion(0)), EncodeEditData(looped), EncodeEditData(torque),
+          EncodeEditData(OutOfRangeMotion())};
 }
 
 std::vector<std::string> Records() {
@@ -116,9 +131,14 @@ std::vector<std::string> Records() {
   auto model2 = SampleDocument(3);
   model2->kazoModel = 2;
   model2->slowCheck = true;
+  const Motion outOfRange = OutOfRangeMotion();
   return {PoseRecord(motion->motion.poses[1], PoseRecordOptionsOf(*motion)),
           PoseRecord(model2->motion.poses[2], PoseRecordOptionsOf(*model2)),
-          CaptureRecord(motion->motion.poses[2].servo), CaptureRecord({}, 0), CommandRecord(904)};
+          CaptureRecord(motion->motion.poses[2].servo),
+          CaptureRecord({}, 0),
+          CommandRecord(904),
+          CaptureRecord(outOfRange.poses[0].servo),
+          CaptureRecord(outOfRange.poses[1].servo)};
 }
 
 std::vector<std::string> SetupFiles() {
@@ -197,6 +217,7 @@ std::vector<std::string> Cp932Texts() {
 std::vector<std::string> PoseTexts() {
   std::vector<std::string> texts;
   for (const Pose& pose : SampleMotion(3, true).poses) texts.push_back(EncodePoseText(pose));
+  for (const Pose& pose : OutOfRangeMotion().poses) texts.push_back(EncodePoseText(pose));
   return texts;
 }
 

@@ -93,24 +93,28 @@ TEST_F(CaptureTest, ServoValuesGoIntoTheEditorOnceTheRobotHasCaptured) {
   }
 }
 
-TEST_F(CaptureTest, ValuesOutOfRangeLeaveTheirFieldButLandInAFirstPose) {
+TEST_F(CaptureTest, ValuesOutOfRangeLeaveTheirFieldAndANewFirstPoseTakesTheRest) {
   StartWithPoses(2);
   for (const std::int16_t value : {1500, -1500, 1501, -1501}) {
     ui.WriteNumber(ctl::ServoField(0), 7);
+    ui.shown.clear();
     WriteCapture(kCaptureTaken, value);
     ASSERT_TRUE(CapturePose(*document, editor));
-    EXPECT_EQ(Field(0), value == 1500 || value == -1500 ? value : 7) << value;
+    const bool fits = value == 1500 || value == -1500;
+    EXPECT_EQ(Field(0), fits ? value : 7) << value;
     EXPECT_EQ(Field(1), 1001);
+    EXPECT_EQ(ui.shownIds(), fits ? std::vector<int>{} : std::vector<int>{kMsgCapturedServosKept});
   }
 
   Start();  // an empty motion
-  WriteCapture(kCaptureTaken, -1501);
+  WriteCapture(kCaptureTaken, -1500);
+  ui.shown.clear();
   ui.answers = {Button::kYes};
   ASSERT_TRUE(CapturePose(*document, editor));
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgAddCapturedPose));
   ASSERT_EQ(document->poseCount(), 1);
   const Pose& pose = document->motion.poses[0];
-  EXPECT_EQ(pose.servo[0], -1501);
+  EXPECT_EQ(pose.servo[0], -1500);
   EXPECT_EQ(pose.servo[19], 1019);
   EXPECT_EQ(pose.travelTime, 60);
   EXPECT_EQ(pose.flags, kBrightnessLimit);
@@ -212,12 +216,12 @@ TEST_F(CaptureTest, WithoutAWindowTheCaptureBecomesANewLastPose) {
   StartWithoutWindow(2);
   WriteCapture(kCaptureTaken, 1501);
   ASSERT_TRUE(AppendCapturedPose(*document, ui));
-  EXPECT_THAT(ui.shown, IsEmpty()) << "no question";
   ASSERT_EQ(document->poseCount(), 3);
   EXPECT_EQ(document->currentPose, 2);
   const Pose& added = document->motion.poses[2];
   EXPECT_EQ(LabelOf(2), "ポーズ3");
   EXPECT_EQ(added.servo[0], 100) << "1501 does not fit: the copied value stays";
+  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgCapturedServosKept));
   EXPECT_EQ(added.servo[1], 1001);
   EXPECT_EQ(added.servo[19], 1019);
   EXPECT_EQ(added.travelTime, 40);
@@ -228,13 +232,14 @@ TEST_F(CaptureTest, WithoutAWindowTheCaptureBecomesANewLastPose) {
 
   // An empty motion: a new pose with the values as measured.
   StartWithoutWindow(0);
-  WriteCapture(kCaptureTaken, -1501);
+  ui.shown.clear();
+  WriteCapture(kCaptureTaken, -1500);
   ASSERT_TRUE(AppendCapturedPose(*document, ui));
   ASSERT_EQ(document->poseCount(), 1);
   EXPECT_EQ(document->currentPose, 0);
   const Pose& first = document->motion.poses[0];
   EXPECT_EQ(LabelOf(0), "ポーズ1");
-  EXPECT_EQ(first.servo[0], -1501);
+  EXPECT_EQ(first.servo[0], -1500);
   EXPECT_EQ(first.servo[19], 1019);
   EXPECT_EQ(first.travelTime, 60);
   EXPECT_EQ(first.flags, kBrightnessLimit);

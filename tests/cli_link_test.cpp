@@ -262,13 +262,21 @@ TEST_F(CliLinkTest, AHostThatIsNoCardsAddressIsRefused) {
 }
 
 TEST_F(CliLinkTest, CaptureCreatesTheFileThenAppends) {
+  // A first pose has no values of its own to keep: one out of range refuses it.
   WriteCapture(kCaptureTaken, -1501);
+  const ProcessRun refused = Run("capture --card " + Card() + " -o " + folder.Path("new.KZI"));
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.output.find("1番目のポーズ[ポーズ1]のID2の値-1501は"), std::string::npos)
+      << refused.output;
+  EXPECT_FALSE(std::filesystem::exists(folder.Path("new.KZI")));
+
+  WriteCapture(kCaptureTaken, -1500);
   const ProcessRun first = Run("capture --card " + Card() + " -o " + folder.Path("new.KZI"));
   ASSERT_EQ(first.exitCode, 0) << first.output;
   EXPECT_EQ(first.output, "pose 1 ポーズ1\n");
   kz::Motion saved = Saved("new.KZI");
   ASSERT_EQ(saved.poses.size(), 1u);
-  EXPECT_EQ(saved.poses[0].servo[0], -1501) << "a first pose takes the values unchecked";
+  EXPECT_EQ(saved.poses[0].servo[0], -1500);
 
   WriteCapture(kCaptureTaken, 1200);
   const ProcessRun second = Run("capture --card " + Card() + " -o " + folder.Path("new.KZI"));
@@ -276,7 +284,7 @@ TEST_F(CliLinkTest, CaptureCreatesTheFileThenAppends) {
   EXPECT_EQ(second.output, "pose 2 ポーズ2\n");
   saved = Saved("new.KZI");
   ASSERT_EQ(saved.poses.size(), 2u);
-  EXPECT_EQ(saved.poses[0].servo[0], -1501);
+  EXPECT_EQ(saved.poses[0].servo[0], -1500);
   EXPECT_EQ(saved.poses[1].servo[0], 1200);
   EXPECT_EQ(saved.poses[1].servo[19], 19);
 

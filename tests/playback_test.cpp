@@ -37,7 +37,7 @@ class TimedUi : public ScriptedUi {
 
 class PlaybackTest : public ::testing::Test {
  protected:
-  // `count` poses on a card drive; servo 0 of pose i holds 100 * i.
+  // `count` poses on a card drive; servo 0 of pose i holds i.
   void Start(int count, const std::string& extraSettings = "") {
     fs::create_directories(folder.Path("card/ADDON"));
     folder.Write("KZMotion.ini",
@@ -46,7 +46,7 @@ class PlaybackTest : public ::testing::Test {
     InitEditor(*document, editor);
     for (int i = 0; i < count; ++i) {
       Pose pose = NewPose(*document);
-      pose.servo[0] = static_cast<std::int16_t>(100 * i);
+      pose.servo[0] = static_cast<std::int16_t>(i);
       pose.label = SystemText("ポーズ" + std::to_string(i + 1));
       document->motion.poses.push_back(pose);
     }
@@ -61,7 +61,7 @@ class PlaybackTest : public ::testing::Test {
     const std::string record = folder.Read("card/ADDON/SERVO.LOG");
     if (record == "<missing>") return -1;
     fs::remove(path);
-    return (*RecordServos(record))[0] / 100;
+    return (*RecordServos(record))[0];
   }
 
   // Sets box 1061 and runs the timer until playback ends; the poses sent.
@@ -295,7 +295,7 @@ TEST_F(PlaybackTest, RemoteSendStoresTheEditorFirst) {
   Start(2, "[POSE]\nSPEED_CHECK=1\n");
   ui.SetText(ctl::ServoField(0), "123");
   RemoteSendCurrentPose(*document, editor);
-  EXPECT_EQ(TakeSent(), 1) << "123 / 100: the edited value was sent";
+  EXPECT_EQ(TakeSent(), 123) << "the edited value was sent";
   EXPECT_EQ(document->motion.poses[0].servo[0], 123);
 
   ui.WriteNumber(ctl::kTravelTime, 10);  // refused by the speed check

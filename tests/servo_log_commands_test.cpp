@@ -149,10 +149,10 @@ TEST_P(ServoLogsTest, AnAbnormalValueIsAskedOnceAndCorrectedOrSkipped) {
     std::vector<int> shown;
   };
   const Case cases[] = {
-      {Button::kYes, {"ポーズ1", "ポーズ2", "ポーズ3", "ポーズ4"}, {kMsgFixServoLogValues}},
+      {Button::kYes, {"ポーズ1", "ポーズ2", "ポーズ3", "ポーズ4"}, {kMsgFixServoLogValue}},
       {Button::kNo,
        {"ポーズ1", "ポーズ2"},
-       {kMsgFixServoLogValues, kMsgServoLogValuesWrong, kMsgServoLogValuesWrong}},
+       {kMsgFixServoLogValue, kMsgServoLogValueSkipped, kMsgServoLogValueSkipped}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer == Button::kYes ? "Yes" : "No");
@@ -167,13 +167,16 @@ TEST_P(ServoLogsTest, AnAbnormalValueIsAskedOnceAndCorrectedOrSkipped) {
     EXPECT_TRUE(Import());
     EXPECT_THAT(Tabs(), ::testing::ElementsAreArray(c.tabs));
     EXPECT_THAT(ui.shownIds(), ::testing::ElementsAreArray(c.shown));
+    // Each message names the log, the servo and its value.
+    const std::vector<std::string> log2{ShownName(2), "5", "1600"};
+    EXPECT_EQ(ui.shown[0].args, log2);
     if (c.answer == Button::kYes) {
       EXPECT_EQ(document->motion.poses[1].servo[3], 7) << "the standard value";
       EXPECT_EQ(document->motion.poses[1].servo[4], 204);
       EXPECT_EQ(document->motion.poses[2].servo[0], 7);
     } else {
-      EXPECT_EQ(ui.shown[1].args, std::vector<std::string>{ShownName(2)});
-      EXPECT_EQ(ui.shown[2].args, std::vector<std::string>{ShownName(3)});
+      EXPECT_EQ(ui.shown[1].args, log2);
+      EXPECT_EQ(ui.shown[2].args, (std::vector<std::string>{ShownName(3), "2", "-1600"}));
       EXPECT_EQ(document->motion.poses[1].servo[0], 400) << "log 4 follows log 1";
     }
   }
@@ -293,7 +296,7 @@ TEST_P(ServoLogDialogTest, AppendingStopsAtTheMotionsLimit) {
 
   EXPECT_TRUE(Import(true));
   EXPECT_THAT(Tabs(), ElementsAre("ポーズ1", "ポーズ2", "ポーズ3", "ポーズ4"));
-  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgFixServoLogValues, kMsgPosesBeyondLimitNotRead));
+  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgFixServoLogValue, kMsgPosesBeyondLimitNotRead));
   EXPECT_EQ(ui.shown[1].args, std::vector<std::string>{"4"});
 }
 

@@ -18,6 +18,7 @@
 #include "link/pose_record_options.h"
 #include "link/remote_connection.h"
 #include "link/send_to_robot.h"
+#include "model/pose_guard.h"
 #include "platform/file_io.h"
 #include "platform/http_client.h"
 #include "platform/interrupt.h"
@@ -207,6 +208,8 @@ int RunPlay(const std::string& settingsPath, const GlobalOptions& options,
   ResumeHttpRequests();
   CatchInterrupt(RequestStop);  // a card write under way completes
 
+  // As the window does: refused before the first pose goes out.
+  if (!PosesFitRobot(document.motion.poses, session.prompts)) return kFailed;
   StoppablePrompts prompts(session.prompts);
   BeginPlayback(document);
   for (;;) {
@@ -258,6 +261,8 @@ int RunRecord(const std::string& settingsPath, const GlobalOptions& options,
   CliSession session(settingsPath, options);
   if (!OpenWithPose(session, *input, "record", words->pose)) return kFailed;
   const Pose& pose = session.document.motion.poses[static_cast<std::size_t>(words->pose - 1)];
+  // The record is for the robot's card, as a sent one.
+  if (!PoseFitsRobot(pose, words->pose - 1, session.prompts)) return kFailed;
   if (!WriteFileAtomically(*output, PoseRecord(pose, PoseRecordOptionsOf(session.document)))) {
     std::fprintf(stderr, "kzmotion-cli record: cannot write %s\n", words->output.c_str());
     return kFailed;

@@ -7,6 +7,7 @@
 #include "commands/program_name_checks.h"
 #include "dialogs/ninshiki_dlg.h"
 #include "formats/program_names.h"
+#include "model/pose_guard.h"
 #include "model/settings.h"
 #include "platform/file_io.h"
 #include "platform/in_place_file.h"
@@ -107,7 +108,8 @@ std::uint32_t FindDispatchEntry(MotionDocument& document, CommandUi ui, const st
 bool WriteBinaryProgram(MotionDocument& document, CommandUi ui, const std::string& path,
                         std::int64_t start, std::optional<int> number) {
   // Refused before anything is asked or written.
-  if (!AllSoundNamesFit(document, ui.prompts) || !SoundNamesFitProgram(document, ui.prompts))
+  if (!PosesFitRobot(document.motion.poses, ui.prompts) ||
+      !AllSoundNamesFit(document, ui.prompts) || !SoundNamesFitProgram(document, ui.prompts))
     return false;
 
   if (start == 0) {

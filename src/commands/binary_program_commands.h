@@ -30,8 +30,9 @@ std::uint32_t FindDispatchEntry(MotionDocument& document, CommandUi ui, const st
 //   its dispatch entry for the recognition number (`number`, or asked);
 // - start 0: a new image of its own, addressed at kDirectExecBase;
 // - start > 0: into the existing image from that offset.
-// The standard values are expected loaded. True when written; every failure
-// has been reported to the user.
+// The standard values are expected loaded. A motion holding a value the
+// robot must never get is refused (message 306) before anything is asked or
+// written. True when written; every failure has been reported to the user.
 bool WriteBinaryProgram(MotionDocument& document, CommandUi ui, const std::string& path,
                         std::int64_t start, std::optional<int> number = std::nullopt);
 

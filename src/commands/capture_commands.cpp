@@ -4,6 +4,8 @@
 #include "formats/records.h"
 #include "link/capture.h"
 #include "model/editor.h"
+#include "model/pose_check.h"
+#include "model/pose_guard.h"
 #include "model/pose_label.h"
 #include "ui/control_ids.h"
 #include "ui/messages.h"
@@ -13,6 +15,7 @@ namespace kz {
 bool CapturePose(MotionDocument& document, EditorUi& ui) {
   const auto record = TakeCapture(document, ui.prompts);
   if (!record) return false;
+  const auto servos = *RecordServos(*record);
 
   if (document.poseCount() > 0) {
     if (document.currentPose + 1 == document.poseCount() &&
@@ -23,20 +26,23 @@ bool CapturePose(MotionDocument& document, EditorUi& ui) {
       AddPose(document, ui);
     }
     ApplyCapturedServos(*record, document, ui.controls);
+    TellServosKept(servos, document.currentPose + 1, document.current().label, ui.prompts);
     document.modified = true;
     return true;
   }
 
+  Pose pose = NewPose(document);
+  // The first pose has no values of its own to keep: it takes all of the
+  // capture, or nothing, and a refused one is not offered.
+  pose.servo = servos;
+  pose.label = NumberedPoseLabel(1);
+  if (!PoseTakeable(pose, 1, pose.label, ui.prompts)) return false;
   if (ui.prompts.ShowMessage(kMsgAddCapturedPose, BoxKind::kYesNoQuestion) != Button::kYes)
     return false;
   if (document.maxPose < 1) {
     ui.prompts.ShowMessage(kMsgPoseListFull);
     return false;
   }
-  Pose pose = NewPose(document);
-  // The first pose takes the values as measured, unchecked.
-  pose.servo = *RecordServos(*record);
-  pose.label = NumberedPoseLabel(1);
   document.motion.poses.assign(1, std::move(pose));
   document.currentPose = 0;
   RebuildPoseTabs(document, ui.controls);
@@ -52,7 +58,7 @@ void ApplyCapturedServos(std::string_view record, MotionDocument& /*document*/,
   if (!servos) return;
   for (int k = 0; k < kServoCount; ++k) {
     const int value = (*servos)[static_cast<std::size_t>(k)];
-    if (CapturedValueFits(value)) controls.WriteNumber(ctl::ServoField(k), value);
+    if (ServoValueFits(value)) controls.WriteNumber(ctl::ServoField(k), value);
   }
 }
 

@@ -1,13 +1,18 @@
 #include "commands/direct_execute_commands.h"
 
+#include <limits>
+
 #include "commands/binary_program_commands.h"
+#include "commands/program_file.h"
 #include "commands/program_path.h"
 #include "commands/standard_values.h"
+#include "formats/program_reader.h"
 #include "formats/records.h"
 #include "link/direct_execute.h"
 #include "link/remote_connection.h"
 #include "link/send_to_robot.h"
 #include "model/editor.h"
+#include "model/pose_guard.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/private_folder.h"
@@ -46,6 +51,26 @@ bool LoadStandardValuesOverWifi(MotionDocument& document, CommandUi ui) {
   return loaded;
 }
 
+// The standard values, loaded from the setup file for the road in use when
+// they are not there yet.
+bool HaveStandardValues(MotionDocument& document, CommandUi ui) {
+  return document.standardValues || (document.useFlashAir ? LoadStandardValuesOverWifi(document, ui)
+                                                          : LoadStandardValues(document, ui));
+}
+
+// A program from elsewhere may hold poses the robot must never get: its
+// servo values are its words added to the standard values, which are
+// needed only when it holds a pose at all.
+bool ProgramFitsRobot(MotionDocument& document, CommandUi ui, const std::string& programPath) {
+  const auto bytes = ReadProgramFile(programPath);
+  if (!bytes) return true;  // placing it says that it cannot be read
+  if (ParseProgramText(*bytes, StandardValues{}, 1).failure) return true;  // no pose in it
+  if (!HaveStandardValues(document, ui)) return false;
+  constexpr int kEveryPose = std::numeric_limits<int>::max();
+  return PosesFitRobot(ParseProgramText(*bytes, *document.standardValues, kEveryPose).poses,
+                       ui.prompts);
+}
+
 // Without a card folder (and off Wi-Fi) the user may connect first.
 bool CardReachable(MotionDocument& document, CommandUi ui) {
   if (!document.cardFolder.empty() || document.useFlashAir) return true;
@@ -57,6 +82,7 @@ bool CardReachable(MotionDocument& document, CommandUi ui) {
 // Places the program text file at `programPath` for the robot and tells it
 // to run it; the card is reachable.
 bool RunProgramFile(MotionDocument& document, CommandUi ui, const std::string& programPath) {
+  if (!ProgramFitsRobot(document, ui, programPath)) return false;
   document.settings().WriteText(setting::kProgramPath, programPath);
   const bool placed =
       document.useFlashAir
@@ -98,9 +124,7 @@ bool DirectExecuteProgram(MotionDocument& document, CommandUi ui, const std::str
 
 bool DirectExecuteMotion(MotionDocument& document, CommandUi ui,
                          const DirectExecuteEnvironment& environment) {
-  if (!document.standardValues && !(document.useFlashAir ? LoadStandardValuesOverWifi(document, ui)
-                                                         : LoadStandardValues(document, ui)))
-    return false;
+  if (!HaveStandardValues(document, ui)) return false;
 
   if (document.useFlashAir) {
     // A folder of this run's own: at a fixed name in the shared temporary

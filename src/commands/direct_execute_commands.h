@@ -19,9 +19,11 @@ struct DirectExecuteEnvironment {
 // The handler of the "直接実行" button: places a program for the robot and,
 // except on the model-2 Wi-Fi road, tells the robot to run it. Model 1 runs
 // a program text file the user picks; model 2 the motion being edited, with
-// the window's loop settings, written as a binary program. True when the
-// program was placed (and the command written, where one follows); every
-// failure has been reported.
+// the window's loop settings, written as a binary program. A program or a
+// motion holding a value the robot must never get is refused (message 306)
+// before anything reaches the card; for a program text that holds poses the
+// standard values are loaded to tell. True when the program was placed (and
+// the command written, where one follows); every failure has been reported.
 bool DirectExecute(MotionDocument& document, EditorUi& ui,
                    const DirectExecuteEnvironment& environment = {});
 

@@ -6,6 +6,7 @@
 #include "commands/motion_file_commands.h"
 #include "formats/edit_data.h"
 #include "model/editor.h"
+#include "model/pose_guard.h"
 #include "platform/file_io.h"
 #include "platform/text_encoding.h"
 #include "ui/control_ids.h"
@@ -42,8 +43,12 @@ bool ReadEditData(MotionDocument& document, CommandUi ui, const std::string& pat
     ui.prompts.ShowMessage(kMsgEditDataWrong);
     return false;
   }
+  const FilePoses poses = AcceptFilePoses(motion->poses, path, ui.prompts);
+  if (poses == FilePoses::kRefused) return false;
   ReleasePoses(document);
   document.motion = std::move(*motion);
+  // Corrected values are an edit of what the file holds.
+  document.modified = poses == FilePoses::kCorrected;
   return true;
 }
 

@@ -15,8 +15,10 @@ namespace kz {
 bool OpenEditData(MotionDocument& document, EditorUi& ui);
 
 // Replaces the motion by the file at `path` (CP932), its loop settings
-// included. On failure (message 131 unreadable, 133 not a valid file) the
-// document is left exactly as it was.
+// included. On failure (message 131 unreadable, 133 not a valid file, No to
+// message 305 about values the robot must never get) the document is left
+// exactly as it was. Afterwards the motion counts as modified exactly when
+// Yes to 305 corrected such values.
 bool ReadEditData(MotionDocument& document, CommandUi ui, const std::string& path);
 
 // Only kSaved lets closing or opening another motion go on after "save"

@@ -1,6 +1,7 @@
 #include "commands/log_servo_check.h"
 
 #include "commands/standard_values.h"
+#include "model/pose_check.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -12,16 +13,22 @@ constexpr int kReject = 2;
 }  // namespace
 
 bool CheckLogServoValues(MotionDocument& document, CommandUi ui,
-                         std::array<std::int16_t, kServoCount>& values) {
+                         std::array<std::int16_t, kServoCount>& values,
+                         const std::string& logName) {
   for (std::size_t k = 0; k < values.size(); ++k) {
-    if (values[k] >= -kServoLimit && values[k] <= kServoLimit) continue;
+    if (ServoValueFits(values[k])) continue;
+    const std::vector<std::string> named{logName, std::to_string(k + 2), std::to_string(values[k])};
     if (document.logFixAnswer == 0) {
-      const Button answer = ui.prompts.ShowMessage(kMsgFixServoLogValues, BoxKind::kYesNoQuestion);
+      const Button answer =
+          ui.prompts.ShowMessage(kMsgFixServoLogValue, BoxKind::kYesNoQuestion, named);
       document.logFixAnswer = answer == Button::kYes ? kCorrectToOrigin : kReject;
     }
-    if (document.logFixAnswer != kCorrectToOrigin) return false;
-    const StandardValues* standard = RequireStandardValues(document, ui);
-    if (!standard) return false;
+    const StandardValues* standard =
+        document.logFixAnswer == kCorrectToOrigin ? RequireStandardValues(document, ui) : nullptr;
+    if (!standard) {
+      ui.prompts.ShowMessage(kMsgServoLogValueSkipped, BoxKind::kOk, named);
+      return false;
+    }
     values[k] = static_cast<std::int16_t>((*standard)[k]);
   }
   return true;

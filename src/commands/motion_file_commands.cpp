@@ -29,7 +29,7 @@ bool LoadMotionFile(MotionDocument& document, CommandUi ui, const std::string& p
   } else {
     document.currentPose = 0;
   }
-  document.modified = false;
+  // The reader has said whether the motion is still what the file holds.
   return true;
 }
 
@@ -38,6 +38,7 @@ bool OpenMotionFile(MotionDocument& document, EditorUi& ui, const std::string& p
   // loaded leaves the loop settings as they were, typed ones included.
   bool bringsLoopSettings = true;
   if (!LoadMotionFile(document, ui, path, &bringsLoopSettings)) return false;
+  const bool modified = document.modified;
   if (bringsLoopSettings) ShowLoopSettings(document, ui.controls);
   if (document.poseCount() == 0) {
     ClearEditor(document, ui.controls);
@@ -49,7 +50,7 @@ bool OpenMotionFile(MotionDocument& document, EditorUi& ui, const std::string& p
     EnableEditing(document, ui.controls, true);
   }
   // Showing the motion is no edit.
-  document.modified = false;
+  document.modified = modified;
   return true;
 }
 

@@ -13,7 +13,8 @@ bool IsProgramTextPath(const std::string& path);
 
 // Reads the motion at `path` (CP932), a motion program or edit data, into
 // the document without showing it: its first pose becomes the current one,
-// it is remembered as DATA/PATH and is not modified. A motion without poses
+// it is remembered as DATA/PATH and is not modified, unless the reader
+// corrected values the robot must never get. A motion without poses
 // is left as an empty editor has it. False when the file was not read (the
 // reader has said why); the document is then as it was.
 // `loopSettingsRead`, when given, tells whether the motion's loop count and

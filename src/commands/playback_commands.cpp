@@ -3,6 +3,7 @@
 #include "link/playback.h"
 #include "link/send_to_robot.h"
 #include "model/editor.h"
+#include "model/pose_guard.h"
 #include "ui/control_ids.h"
 
 namespace kz {
@@ -17,12 +18,17 @@ bool RemoteSendCurrentPose(MotionDocument& document, EditorUi& ui) {
 }
 
 void TogglePlayback(MotionDocument& document, EditorUi& ui) {
-  if (ui.controls.IsChecked(ctl::kReplay) && document.poseCount() > 0) {
+  const bool start = ui.controls.IsChecked(ctl::kReplay) && document.poseCount() > 0;
+  // The whole motion is checked before its first pose goes out, so that it
+  // never stops half way for a value the robot must not get.
+  const bool refused = start && !PosesFitRobot(document.motion.poses, ui.prompts);
+  if (start && !refused) {
     BeginPlayback(document);
     document.sentPose = -1;
     PlaybackStep(document, ui);
     return;
   }
+  if (refused) ui.controls.SetChecked(ctl::kReplay, false);
   document.playing = false;
   ui.controls.StopTimer(kPlaybackTimer);
 }

@@ -13,7 +13,8 @@ namespace kz {
 bool RemoteSendCurrentPose(MotionDocument& document, EditorUi& ui);
 
 // Follows check box 1061: starts playback from the first pose when it was
-// set and there are poses, else stops it.
+// set and there are poses, else stops it. A motion holding a value the
+// robot must never get does not start (message 306), and the box is cleared.
 void TogglePlayback(MotionDocument& document, EditorUi& ui);
 
 // One step: sends the next pose and arms timer 0 until the next one is due.

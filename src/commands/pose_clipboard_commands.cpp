@@ -4,6 +4,7 @@
 
 #include "formats/pose_text.h"
 #include "model/editor.h"
+#include "model/pose_guard.h"
 #include "model/pose_label.h"
 #include "ui/control_ids.h"
 #include "ui/messages.h"
@@ -28,6 +29,8 @@ bool PastePose(MotionDocument& document, EditorUi& ui) {
   const int at = empty ? 0 : document.currentPose + 1;
   pose->label = empty || at == document.poseCount() ? NumberedPoseLabel(document.poseCount() + 1)
                                                     : InsertedPoseLabel(document.current().label);
+  // The line may come from anywhere, not only from an editor's copy.
+  if (!PoseTakeable(*pose, at + 1, pose->label, ui.prompts)) return false;
   // As with an added pose: a copy must not wait for its original's moment.
   pose->flags &= ~kStartSynchronised;
   pose->startTime = 0;

@@ -15,8 +15,8 @@ bool CopyPose(MotionDocument& document, EditorUi& ui);
 
 // Inserts the clipboard's pose after the current one (the first pose of an
 // empty motion), labelled as an added pose is, and shows it. False when the
-// clipboard holds no pose, the motion is full (message 136) or the editor
-// was refused.
+// clipboard holds no pose, the motion is full (message 136), the pose holds
+// a value the robot must never get (message 303) or the editor was refused.
 bool PastePose(MotionDocument& document, EditorUi& ui);
 
 }  // namespace kz

@@ -14,6 +14,7 @@
 #include "formats/program_reader.h"
 #include "formats/program_writer.h"
 #include "model/editor.h"
+#include "model/pose_guard.h"
 #include "platform/file_io.h"
 #include "platform/text_encoding.h"
 #include "ui/local_text.h"
@@ -101,6 +102,7 @@ bool WriteMotionProgram(MotionDocument& document, EditorUi& ui) {
 
 bool WriteMotionProgramTo(MotionDocument& document, CommandUi ui, const std::string& path,
                           bool perPosture) {
+  if (!PosesFitRobot(document.motion.poses, ui.prompts)) return false;
   if (!document.standardValues && !LoadStandardValues(document, ui)) return false;
   if (perPosture && !PerPostureFits(document, ui.prompts)) return false;
 
@@ -137,15 +139,18 @@ bool ReadMotionProgram(MotionDocument& document, CommandUi ui, const std::string
   // refused below, as every program is then.)
   auto own = ReadOwnProgram(*raw, *document.standardValues);
   if (own && document.maxPose > 0) {
-    if (hadStandardValues) LoadPoseSettings(document);
-    document.motion = std::move(own->motion);
     // A motion holds at most maxPose poses.
     const auto room = static_cast<std::size_t>(document.maxPose);
-    if (document.motion.poses.size() > room) {
-      document.motion.poses.resize(room);
-      TellOfPosesLeftOut(document, ui.prompts);
-    }
+    const bool posesLeftOut = own->motion.poses.size() > room;
+    if (posesLeftOut) own->motion.poses.resize(room);
+    const FilePoses poses = AcceptFilePoses(own->motion.poses, path, ui.prompts);
+    if (poses == FilePoses::kRefused) return false;
+    if (hadStandardValues) LoadPoseSettings(document);
+    document.motion = std::move(own->motion);
+    if (posesLeftOut) TellOfPosesLeftOut(document, ui.prompts);
     if (loopSettingsRead) *loopSettingsRead = true;
+    // Corrected values are an edit of what the file holds.
+    document.modified = poses == FilePoses::kCorrected;
     return true;
   }
   // Refused before the motion or its settings are touched.
@@ -154,6 +159,8 @@ bool ReadMotionProgram(MotionDocument& document, CommandUi ui, const std::string
     ui.prompts.ShowMessage(kMsgNotAMotionProgram, BoxKind::kExclamation, {path});
     return false;
   }
+  const FilePoses poses = AcceptFilePoses(parsed.poses, path, ui.prompts);
+  if (poses == FilePoses::kRefused) return false;
   // Ours once, changed since: say why its loop, holds and waits are lost.
   if (CarriesCreatorBlock(*raw))
     ui.prompts.ShowMessage(kMsgProgramChangedSinceWritten, BoxKind::kInformation, {path});
@@ -164,6 +171,8 @@ bool ReadMotionProgram(MotionDocument& document, CommandUi ui, const std::string
   document.motion.poses = std::move(parsed.poses);
   if (parsed.posesLeftOut) TellOfPosesLeftOut(document, ui.prompts);
   if (loopSettingsRead) *loopSettingsRead = hadStandardValues;
+  // Corrected values are an edit of what the file holds.
+  document.modified = poses == FilePoses::kCorrected;
   return true;
 }
 

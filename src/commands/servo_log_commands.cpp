@@ -7,6 +7,7 @@
 #include "formats/servo_logs.h"
 #include "link/flashair.h"
 #include "model/editor.h"
+#include "model/pose_guard.h"
 #include "model/pose_label.h"
 #include "platform/card_io.h"
 #include "platform/paths.h"
@@ -123,15 +124,15 @@ LogSeriesRead ReadServoLogSeries(MotionDocument& document, CommandUi ui,
       posesLeftOut = true;
       break;
     }
-    if (!CheckLogServoValues(document, ui, *values)) {
-      const std::string name =
-          (document.useFlashAir ? std::string("ADDON/") : folder) + LogName(number);
-      ui.prompts.ShowMessage(kMsgServoLogValuesWrong, BoxKind::kOk, {name});
-      continue;
-    }
+    const std::string name =
+        (document.useFlashAir ? std::string("ADDON/") : folder) + LogName(number);
+    if (!CheckLogServoValues(document, ui, *values, name)) continue;  // it has said why
     Pose pose = NewPose(document);
     pose.servo = *values;
     pose.label = NumberedPoseLabel(document.poseCount() + 1);
+    // The times come from the settings, the same for every log: one refusal
+    // says it for all.
+    if (!PoseTakeable(pose, document.poseCount() + 1, pose.label, ui.prompts)) break;
     document.motion.poses.push_back(std::move(pose));
   }
 

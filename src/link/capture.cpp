@@ -5,6 +5,8 @@
 #include "link/send_to_robot.h"
 #include "link/simulator.h"
 #include "model/editor.h"
+#include "model/pose_check.h"
+#include "model/pose_guard.h"
 #include "model/pose_label.h"
 #include "platform/card_io.h"
 #include "platform/file_io.h"
@@ -64,14 +66,12 @@ std::optional<std::string> TakeCapture(MotionDocument& document, Prompts& prompt
   return record;
 }
 
-bool CapturedValueFits(int value) { return value >= -kServoLimit && value <= kServoLimit; }
-
 void ApplyCapturedServos(std::string_view record, Pose& pose) {
   const auto servos = RecordServos(record);
   if (!servos) return;
   for (int k = 0; k < kServoCount; ++k) {
     const auto at = static_cast<std::size_t>(k);
-    if (CapturedValueFits((*servos)[at])) pose.servo[at] = (*servos)[at];
+    if (ServoValueFits((*servos)[at])) pose.servo[at] = (*servos)[at];
   }
 }
 
@@ -87,13 +87,17 @@ bool AppendCapturedPose(MotionDocument& document, Prompts& prompts) {
     if (!TravelTimeAccepted(document, prompts, document.motion.poses.back().travelTime))
       return false;
     document.motion.InsertCopyAfter(count - 1, NumberedPoseLabel(count + 1));
-    ApplyCapturedServos(*record, document.motion.poses.back());
+    Pose& pose = document.motion.poses.back();
+    ApplyCapturedServos(*record, pose);
+    TellServosKept(*RecordServos(*record), count + 1, pose.label, prompts);
   } else {
     Pose pose = NewPose(document);
     if (!TravelTimeAccepted(document, prompts, pose.travelTime)) return false;
-    // The first pose takes the values as measured, unchecked.
+    // The first pose has no values of its own to keep: it takes all of the
+    // capture, or nothing.
     pose.servo = *RecordServos(*record);
     pose.label = NumberedPoseLabel(1);
+    if (!PoseTakeable(pose, 1, pose.label, prompts)) return false;
     document.motion.poses.assign(1, std::move(pose));
   }
   document.currentPose = count;

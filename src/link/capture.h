@@ -24,19 +24,18 @@ std::optional<std::string> ReadCaptureRecord(MotionDocument& document, Prompts& 
 // nothing yet (171).
 std::optional<std::string> TakeCapture(MotionDocument& document, Prompts& prompts);
 
-// Whether a captured value may replace a servo value of a pose: within
-// -1500..1500. A first pose takes the values as measured instead.
-bool CapturedValueFits(int value);
-
-// Puts each captured value that fits into `pose`; the others keep theirs.
+// Puts each captured value that fits (ServoValueFits) into `pose`; the
+// others keep theirs.
 void ApplyCapturedServos(std::string_view record, Pose& pose);
 
 // The capture as a new last pose, made current: a copy of the last pose
-// (its synchronised start cleared) holding the captured values that fit, or,
-// in an empty motion, a new pose holding them as measured. Labelled with its
-// number. False, after a message, when there is no capture, when the motion
-// is full (136), or when the speed check refuses the new pose's travel time
-// (135); the motion is then as it was.
+// (its synchronised start cleared) holding the captured values that fit
+// (message 304 names those that do not), or, in an empty motion, a new pose
+// holding them as measured. Labelled with its number. False, after a
+// message, when there is no capture, when the motion is full (136), when the
+// speed check refuses the new pose's travel time (135), or when a new first
+// pose would hold a value the robot must never get (303); the motion is
+// then as it was.
 bool AppendCapturedPose(MotionDocument& document, Prompts& prompts);
 
 }  // namespace kz

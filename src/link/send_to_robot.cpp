@@ -4,6 +4,7 @@
 #include "link/flashair.h"
 #include "link/pose_record_options.h"
 #include "link/simulator.h"
+#include "model/pose_guard.h"
 #include "platform/card_io.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
@@ -33,6 +34,10 @@ bool SendToRobot(MotionDocument& document, Prompts& prompts, int index,
                  const SleepFunction& sleep) {
   const bool isPose = index <= kLastPoseIndex;
   if (isPose && (index < 0 || index >= document.poseCount())) return false;
+  // The last guard before the card: whatever sends a pose comes through here.
+  if (isPose &&
+      !PoseFitsRobot(document.motion.poses[static_cast<std::size_t>(index)], index, prompts))
+    return false;
   const std::string record =
       isPose ? PoseRecord(document.motion.poses[static_cast<std::size_t>(index)],
                           PoseRecordOptionsOf(document))

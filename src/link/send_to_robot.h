@@ -26,7 +26,8 @@ RecordTarget ChooseRecordTarget(const MotionDocument& document);
 // each failure; then message 148, and the card folder is forgotten (in the
 // document and the settings) so that the next connection asks for it.
 // Over Wi-Fi a failed upload shows message 167. An index naming no pose
-// sends nothing and returns false.
+// sends nothing and returns false; so does a pose holding a value the robot
+// must never get, after message 306.
 bool SendToRobot(MotionDocument& document, Prompts& prompts, int index,
                  const SleepFunction& sleep = SleepMilliseconds);
 

@@ -35,10 +35,8 @@ enum MessageId : int {
   kMsgJumpStillHexadecimal = 146,
   kMsgProgramExists = 147,
   kMsgRemoteFileWriteFailed = 148,
-  kMsgServoLogValuesWrong = 149,
   kMsgStartRemoteConnection = 150,
   kMsgDirectExecCopyFailed = 151,
-  kMsgFixServoLogValues = 152,
   kMsgCaptureReadFailed = 153,
   kMsgAddCapturedPose = 154,
   kMsgAddCapturedPoseOrReplace = 155,
@@ -97,6 +95,18 @@ enum MessageId : int {
   // The tip of a main window field whose text cannot be taken: its name and
   // range.
   kMsgRefusedFieldTip = 280,
+  // A value the robot must never get (a servo outside -1500..1500, a time
+  // below 0): 300 to 302 name it, with the pose, for "%1" of 303 to 306.
+  kMsgPoseServoOutOfRange = 300,
+  kMsgPoseTravelTimeNegative = 301,
+  kMsgPoseHoldTimeNegative = 302,
+  kMsgPoseNotTaken = 303,
+  kMsgCapturedServosKept = 304,
+  kMsgFileValuesOutOfRange = 305,
+  kMsgValuesNotSent = 306,
+  // Servo logs name the log, the servo and its value.
+  kMsgServoLogValueSkipped = 307,
+  kMsgFixServoLogValue = 308,
   // A motion an editor that ended without closing left cannot be restored;
   // "%2" is one of the reasons after it.
   kMsgLeftoverNotRestored = 320,
