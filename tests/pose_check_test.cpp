@@ -50,11 +50,14 @@ TEST(PoseCheck, FindsEachValueTheRobotMustNotGetAndClampsItToTheNearestOneItMay)
     Pose clamped = pose;
     ClampPose(clamped);
     EXPECT_FALSE(FindPoseFault(clamped));
-    if (c.servo >= 0)
+    if (c.servo >= 0) {
       EXPECT_EQ(clamped.servo[static_cast<std::size_t>(c.servo)], c.clamped);
-    else
+    } else {
       EXPECT_EQ(std::min(clamped.travelTime, clamped.holdTime), c.clamped);
-    if (!c.fault) EXPECT_EQ(clamped, pose) << "a pose that fits is left as it is";
+    }
+    if (!c.fault) {
+      EXPECT_EQ(clamped, pose) << "a pose that fits is left as it is";
+    }
   }
 }
 
