@@ -226,7 +226,7 @@ TEST_F(CliPreviewTest, BadCommandLinesExitWithTwoAndWriteNothing) {
   for (const std::string& line : lines) {
     const ProcessRun run = Preview(line);
     EXPECT_EQ(run.exitCode, 2) << line << "\n" << run.output;
-    EXPECT_NE(run.output.find("usage: kzmotion-cli"), std::string::npos) << line << run.output;
+    EXPECT_NE(run.output.find("Usage: kzmotion-cli"), std::string::npos) << line << run.output;
   }
   EXPECT_FALSE(std::filesystem::exists(folder.Path("out.png")));
   EXPECT_FALSE(std::filesystem::exists(folder.Path("frames")));
