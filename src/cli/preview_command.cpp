@@ -82,17 +82,41 @@ const char* Problem(const PreviewWords& words) {
   return nullptr;
 }
 
-// The standard values when a setup file is at hand (--setup, or the one the
-// settings remember); without one the servo values are drawn as they are.
+std::string Shown(const std::string& cp932) { return Cp932ToUtf8(cp932).value_or(cp932); }
+
+// The standard values of the setup file the editor would use: --setup, else
+// the one the settings remember. Without --setup, standard error says which
+// file that is, or that there is none and the servo values are drawn as they
+// stand: a picture against other standard values looks wrong for no
+// visible reason.
 bool LoadPreviewStandardValues(CliSession& session) {
   MotionDocument& document = session.document;
-  if (document.standardValues) return true;  // a motion program brought them
+  // A motion program has brought them already, from the same file.
+  const auto load = [&] {
+    return document.standardValues || LoadStandardValues(document, session.ui);
+  };
+  if (document.setupOverride) return load();
   const std::string remembered = document.settings().ReadText(setting::kSetupPath);
-  if (!document.setupOverride && (remembered.empty() || !FileExists(remembered))) return true;
-  return LoadStandardValues(document, session.ui);
+  if (remembered.empty()) {
+    std::fputs(
+        "kzmotion-cli preview: no setup file (--setup, or one the settings remember): the servo "
+        "values are drawn as they stand\n",
+        stderr);
+    return true;
+  }
+  if (!document.standardValues && !FileExists(remembered)) {
+    std::fprintf(stderr,
+                 "kzmotion-cli preview: the setup file the settings remember, %s, is missing: the "
+                 "servo values are drawn as they stand\n",
+                 Shown(remembered).c_str());
+    return true;
+  }
+  std::fprintf(stderr,
+               "kzmotion-cli preview: standard values of %s, the setup file the settings "
+               "remember\n",
+               Shown(remembered).c_str());
+  return load();
 }
-
-std::string Shown(const std::string& cp932) { return Cp932ToUtf8(cp932).value_or(cp932); }
 
 void WarnAboutFigureFile(const FigureFileError& error) {
   const std::string path = Shown(error.path);
