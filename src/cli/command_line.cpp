@@ -1,6 +1,5 @@
 #include "cli/command_line.h"
 
-#include <climits>
 #include <cstdio>
 #include <regex>
 #include <sstream>
@@ -237,15 +236,13 @@ CLI::Option* AddCheckedOption(CLI::App& command, const std::string& name,
 
 CLI::Option* AddNumberOption(CLI::App& command, const std::string& name, std::optional<int>& value,
                              int lowest, int highest, const std::string& description) {
-  std::string range = name + " takes a number from " + std::to_string(lowest);
-  if (highest != INT_MAX) range += " to " + std::to_string(highest);
   return AddCheckedOption(
       command, name, "N", description,
       [&value, lowest, highest](const std::string& text) {
         value = NumberWord(text, lowest, highest);
         return value.has_value();
       },
-      range);
+      name + " takes a number from " + std::to_string(lowest) + " to " + std::to_string(highest));
 }
 
 }  // namespace kz

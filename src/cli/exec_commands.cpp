@@ -75,7 +75,7 @@ void AddExecCommand(CommandLine& line) {
   AddFileArgument(command, "FILE", words->input,
                   "the motion program (model 1) or edit-data file (model 2)");
   AddCardOptions(command, words->card, words->host);
-  AddNumberOption(command, "--model", words->model, 1, 2, "the robot's model");
+  AddNumberOption(command, "--model", words->model, 1, 2, "the robot's model, 1 or 2");
 }
 
 }  // namespace kz

@@ -39,9 +39,11 @@ void AddEyeCommands(CommandLine& line) {
                  return RunConvertEyes(settingsPath, options, words);
                });
   AddFileArgument(command, "PROGRAM.KM4", words->input, "the motion program");
-  AddNumberOption(command, "--left", words->left, 0, kLastPattern, "the left eye's pattern")
+  AddNumberOption(command, "--left", words->left, 0, kLastPattern,
+                  "the left eye's pattern, 0 to 255")
       ->required();
-  AddNumberOption(command, "--right", words->right, 0, kLastPattern, "the right eye's pattern")
+  AddNumberOption(command, "--right", words->right, 0, kLastPattern,
+                  "the right eye's pattern, 0 to 255")
       ->required();
 }
 

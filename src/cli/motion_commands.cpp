@@ -145,11 +145,11 @@ void AddMotionCommands(CommandLine& line) {
   AddTextOption(writing, "-o", write->output, "OUT", "the program to write (.KM4, or .BIN)");
   writing.add_flag("--per-posture", write->perPosture,
                    "a program with a section for each posture the robot may be in");
-  AddNumberOption(writing, "--model", write->model, 1, 2, "the robot's model");
+  AddNumberOption(writing, "--model", write->model, 1, 2, "the robot's model, 1 or 2");
   AddTextOption(writing, "--image", write->image, "IMAGE.BIN",
                 "the binary image to append the program to (in place)");
   AddNumberOption(writing, "--word", write->word, CNinshikiDlg::kLowestNumber,
-                  CNinshikiDlg::kHighestNumber, "the recognition number that starts it");
+                  CNinshikiDlg::kHighestNumber, "the recognition number that starts it, 1 to 472");
 
   const auto read = std::make_shared<CommandWords>();
   CLI::App& reading = line.Add(

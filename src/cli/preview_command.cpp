@@ -310,7 +310,7 @@ void AddPreviewCommand(CommandLine& line) {
       },
       "--at takes seconds from 0, such as 2 or 1.5");
   AddTextOption(command, "--frames", words->frames, "DIR", "the folder to write the frames to");
-  AddNumberOption(command, "--fps", words->fps, 1, kMostFps, "frames per second");
+  AddNumberOption(command, "--fps", words->fps, 1, kMostFps, "frames per second, 1 to 120");
   AddCheckedOption(
       command, "--view", "VIEW", "front, side (the robot's left), top or 3d (the default)",
       [&view = words->view](const std::string& text) {

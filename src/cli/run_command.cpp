@@ -70,8 +70,8 @@ std::string Problem(const RunWords& words) {
   // know.
   if (HasExtension(words.input, ".KZI")) {
     const std::string program = words.input.substr(0, words.input.size() - 4) + ".KM4";
-    return words.input + " is edit data, not a program: write its program first (kzmotion-cli " +
-           "write " + words.input + " -o " + program + "), then run that";
+    return words.input + " is edit data, not a program: write its program first " +
+           "(kzmotion-cli write " + words.input + " -o " + program + "), then run that";
   }
   return "";
 }
