@@ -13,6 +13,7 @@ packages=(
   libqt6opengl6-dev     # the preview's figure (Qt OpenGL Widgets)
   libgl1-mesa-dri       # OpenGL drawn in software where there is no GPU
   libcurl4-openssl-dev  # the FlashAir Wi-Fi card link
+  libcli11-dev          # kzmotion-cli's command line (CLI11, header only)
   zlib1g-dev            # PNG pictures of the preview figure
   libcpp-httplib-dev    # kzcard, the card on loopback (devices and tests only)
   pkgconf               # cpp-httplib's build flags come from pkg-config

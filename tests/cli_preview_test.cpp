@@ -197,6 +197,56 @@ TEST_F(CliPreviewTest, TheServoValuesAreDrawnAgainstTheSetupFilesStandardValues)
   EXPECT_EQ(missing.exitCode, 1) << "a setup file asked for but not there";
 }
 
+// Without --setup the preview takes the setup file the editor would use, the
+// one the settings remember, and says on standard error which it took, or
+// that it has none and draws the servo values as they stand.
+TEST_F(CliPreviewTest, WithoutSetupItSaysWhichSetupFileItUses) {
+  kz::Motion atStandard = OnePose();
+  StandardValues values{};
+  for (std::size_t k = 0; k < values.size(); ++k) values[k] = atStandard.poses[0].servo[k];
+  const std::string setup = folder.Write("STARTUP.BIN", SetupImage(values));
+  const std::string motion = MotionFile("POSE.KZI", atStandard);
+  kz::Motion straight = OnePose();
+  straight.poses[0].servo = {};
+  const Picture standing = PictureOf(MotionFile("STRAIGHT.KZI", straight), "straight.png");
+  const Picture asTheyStand = PictureOf(motion, "raw.png");
+  ASSERT_NE(asTheyStand.rgb, standing.rgb);
+
+  const struct {
+    const char* what;
+    std::string settings;
+    std::string says;
+    const Picture& drawn;
+  } cases[] = {
+      {"none remembered", "",
+       "kzmotion-cli preview: no setup file (--setup, or one the settings remember): the servo "
+       "values are drawn as they stand\n",
+       asTheyStand},
+      {"one remembered", "[SETUP]\r\nPATH=" + setup + "\r\n",
+       "kzmotion-cli preview: standard values of " + setup +
+           ", the setup file the settings remember\n",
+       standing},
+      {"one remembered but gone", "[SETUP]\r\nPATH=" + folder.Path("GONE.BIN") + "\r\n",
+       "kzmotion-cli preview: the setup file the settings remember, " + folder.Path("GONE.BIN") +
+           ", is missing: the servo values are drawn as they stand\n",
+       asTheyStand},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder.Write("KZMotion.ini", c.settings);
+    const ProcessRun run = Preview(motion + " -o " + folder.Path("out.png"));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, c.says);
+    EXPECT_EQ(Decoded(folder.Read("out.png")).rgb, c.drawn.rgb);
+  }
+
+  // --setup names the file itself: nothing to say.
+  const ProcessRun given = RunCli({.settings = folder.Path("KZMotion.ini"), .setup = setup},
+                                  "preview " + motion + " -o " + folder.Path("out.png"));
+  EXPECT_EQ(given.exitCode, 0) << given.output;
+  EXPECT_EQ(given.output, "");
+}
+
 TEST_F(CliPreviewTest, BadCommandLinesExitWithTwoAndWriteNothing) {
   const std::string motion = MotionFile("POSE.KZI", OnePose());
   const std::string out = " -o " + folder.Path("out.png");
@@ -226,7 +276,7 @@ TEST_F(CliPreviewTest, BadCommandLinesExitWithTwoAndWriteNothing) {
   for (const std::string& line : lines) {
     const ProcessRun run = Preview(line);
     EXPECT_EQ(run.exitCode, 2) << line << "\n" << run.output;
-    EXPECT_NE(run.output.find("usage: kzmotion-cli"), std::string::npos) << line << run.output;
+    EXPECT_NE(run.output.find("Usage: kzmotion-cli"), std::string::npos) << line << run.output;
   }
   EXPECT_FALSE(std::filesystem::exists(folder.Path("out.png")));
   EXPECT_FALSE(std::filesystem::exists(folder.Path("frames")));

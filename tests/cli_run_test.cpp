@@ -11,6 +11,7 @@
 #include "fakes/dry_run_pieces.h"
 #include "fakes/temp_folder.h"
 #include "formats/binary_program.h"
+#include "formats/edit_data.h"
 #include "formats/program_writer.h"
 
 namespace kz::testing {
@@ -121,6 +122,25 @@ TEST_F(CliRunTest, InEnglishTheTimelineIsEnglishAndTheJsonTheSame) {
     const ProcessRun japanese = Run(folder.Path(name) + " --json");
     EXPECT_EQ(english.exitCode, japanese.exitCode) << name;
     EXPECT_EQ(english.output, japanese.output) << name;
+  }
+}
+
+// An edit-data file holds poses, not a program: run says so, and how to get
+// a program from it, rather than failing at its first bytes.
+TEST_F(CliRunTest, AnEditDataFileIsRefusedWithHowToMakeItsProgram) {
+  for (const char* name : {"WALK.KZI", "walk.kzi"}) {
+    SCOPED_TRACE(name);
+    const std::string path = folder.Write(name, EncodeEditData(SmallMotion()));
+    const ProcessRun run = Run(path);
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_EQ(run.output.rfind("kzmotion-cli run: " + path +
+                                   " is edit data, not a program: write its program first "
+                                   "(kzmotion-cli write " +
+                                   path + " -o " + path.substr(0, path.size() - 4) +
+                                   ".KM4), then run that\n",
+                               0),
+              0u)
+        << run.output;
   }
 }
 

@@ -1,8 +1,10 @@
 #include "cli/exec_commands.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
+#include "cli/card_options.h"
 #include "cli/exit_codes.h"
 #include "commands/direct_execute_commands.h"
 #include "commands/motion_file_commands.h"
@@ -22,41 +24,9 @@ struct ExecWords {
   std::optional<int> model;
 };
 
-std::optional<ExecWords> ParseExecWords(const std::vector<std::string>& args) {
-  ExecWords words;
-  const auto fail = [](const std::string& why) {
-    std::fprintf(stderr, "kzmotion-cli exec: %s\n", why.c_str());
-    return std::nullopt;
-  };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& word = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (word == "--card" && hasValue) {
-      words.card = args[++i];
-    } else if (word == "--flashair" && hasValue) {
-      words.host = args[++i];
-    } else if (word == "--model" && hasValue) {
-      const std::string& value = args[++i];
-      if (value != "1" && value != "2") return fail("--model takes 1 or 2, not " + value);
-      words.model = value == "2" ? 2 : 1;
-    } else if (words.input.empty() && !word.starts_with("-")) {
-      words.input = word;
-    } else {
-      return fail("unexpected " + word);
-    }
-  }
-  if (words.input.empty()) return fail("needs a program (model 1) or a motion file (model 2)");
-  if (words.card.empty() == words.host.empty())
-    return fail("needs either --card FOLDER or --flashair HOST");
-  return words;
-}
-
-}  // namespace
-
 int RunExec(const std::string& settingsPath, const GlobalOptions& options,
-            const std::vector<std::string>& args) {
-  const auto words = ParseExecWords(args);
-  if (!words) return kBadCommandLine;
+            const std::shared_ptr<const ExecWords>& words) {
+  if (!CommandLineHost("exec", words->host)) return kBadCommandLine;
   const auto input = CommandLinePath(words->input);
   if (!input) return kBadCommandLine;
   CliSession session(settingsPath, options);
@@ -86,6 +56,26 @@ int RunExec(const std::string& settingsPath, const GlobalOptions& options,
   }
   std::printf("executing %s\n", words->input.c_str());
   return kDone;
+}
+
+}  // namespace
+
+void AddExecCommand(CommandLine& line) {
+  const auto words = std::make_shared<ExecWords>();
+  CLI::App& command =
+      line.Add("exec",
+               {{"(PROGRAM.KM4 | MOTION.KZI --model 2) (--card FOLDER | --flashair HOST)",
+                 "run a program on the robot at once"}},
+               "Places a program on the robot's card and has the robot run it at once: a\n"
+               "motion program for model 1, the motion of an edit-data file as a binary\n"
+               "program for model 2 (the settings' model unless --model names one).",
+               [words](const std::string& settingsPath, const GlobalOptions& options) {
+                 return RunExec(settingsPath, options, words);
+               });
+  AddFileArgument(command, "FILE", words->input,
+                  "the motion program (model 1) or edit-data file (model 2)");
+  AddCardOptions(command, words->card, words->host);
+  AddNumberOption(command, "--model", words->model, 1, 2, "the robot's model, 1 or 2");
 }
 
 }  // namespace kz

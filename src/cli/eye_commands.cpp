@@ -1,10 +1,9 @@
 #include "cli/eye_commands.h"
 
-#include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "cli/exit_codes.h"
-#include "cli/number_word.h"
 #include "commands/eye_commands.h"
 
 namespace kz {
@@ -12,36 +11,40 @@ namespace {
 
 constexpr int kLastPattern = 255;  // a pattern number is one byte of the eye value
 
-int Usage(const char* what) {
-  std::fprintf(stderr, "kzmotion-cli convert-eyes: %s\n", what);
-  return kBadCommandLine;
+struct EyeWords {
+  std::string input;
+  std::optional<int> left, right;
+};
+
+int RunConvertEyes(const std::string& settingsPath, const GlobalOptions& options,
+                   const std::shared_ptr<const EyeWords>& words) {
+  const auto path = CommandLinePath(words->input);
+  if (!path) return kBadCommandLine;
+  CliSession session(settingsPath, options);
+  return ConvertEyePatternsInFile(*path, *words->left, *words->right, session.prompts) ? kDone
+                                                                                       : kFailed;
 }
 
 }  // namespace
 
-int RunConvertEyes(const std::string& settingsPath, const GlobalOptions& options,
-                   const std::vector<std::string>& args) {
-  std::string input;
-  std::optional<int> left, right;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& word = args[i];
-    if ((word == "--left" || word == "--right") && i + 1 < args.size()) {
-      const auto pattern = NumberWord(args[++i], 0, kLastPattern);
-      if (!pattern) return Usage("a pattern is a number from 0 to 255");
-      (word == "--left" ? left : right) = pattern;
-    } else if (input.empty() && !word.starts_with("-")) {
-      input = word;
-    } else {
-      std::fprintf(stderr, "kzmotion-cli convert-eyes: unexpected %s\n", word.c_str());
-      return kBadCommandLine;
-    }
-  }
-  if (input.empty() || !left || !right)
-    return Usage("needs a program file, --left N and --right N");
-  const auto path = CommandLinePath(input);
-  if (!path) return kBadCommandLine;
-  CliSession session(settingsPath, options);
-  return ConvertEyePatternsInFile(*path, *left, *right, session.prompts) ? kDone : kFailed;
+void AddEyeCommands(CommandLine& line) {
+  const auto words = std::make_shared<EyeWords>();
+  CLI::App& command =
+      line.Add("convert-eyes",
+               {{"PROGRAM.KM4 --left N --right N",
+                 "show expression patterns N (0-255) on every pose's eyes (in place)"}},
+               "Has every pose of a motion program show an expression pattern on each eye,\n"
+               "in place.",
+               [words](const std::string& settingsPath, const GlobalOptions& options) {
+                 return RunConvertEyes(settingsPath, options, words);
+               });
+  AddFileArgument(command, "PROGRAM.KM4", words->input, "the motion program");
+  AddNumberOption(command, "--left", words->left, 0, kLastPattern,
+                  "the left eye's pattern, 0 to 255")
+      ->required();
+  AddNumberOption(command, "--right", words->right, 0, kLastPattern,
+                  "the right eye's pattern, 0 to 255")
+      ->required();
 }
 
 }  // namespace kz

@@ -3,17 +3,20 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <thread>
 
+#include "cli/card_options.h"
 #include "cli/exit_codes.h"
+#include "cli/number_word.h"
 #include "commands/edit_data_commands.h"
 #include "commands/motion_file_commands.h"
 #include "formats/records.h"
 #include "link/capture.h"
-#include "link/card_host.h"
 #include "link/playback.h"
 #include "link/pose_record_options.h"
 #include "link/remote_connection.h"
@@ -24,7 +27,6 @@
 #include "platform/interrupt.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
-#include "ui/messages.h"
 
 namespace kz {
 namespace {
@@ -32,9 +34,6 @@ namespace {
 // How long clearing the pose file may take after Ctrl+C: a card that stopped
 // answering must not hold the command.
 constexpr std::chrono::milliseconds kClearAfterStop{700};
-
-// What a command takes besides its name.
-enum Wants : unsigned { kInput = 1, kOutput = 2, kTarget = 4, kPose = 8 };
 
 // The words of one command, as typed (UTF-8).
 struct LinkWords {
@@ -45,47 +44,24 @@ struct LinkWords {
   int pose = 0;  // numbered from 1
 };
 
-// A pose number: decimal digits, 1 or more; 0 when it is not one.
-int PoseNumber(const std::string& text) {
-  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
-    return 0;
-  return std::stoi(text);
+void AddInput(CLI::App& command, LinkWords& words) {
+  AddFileArgument(command, "MOTION.KZI", words.input, "the edit-data file");
 }
 
-// nullopt after saying what is wrong on standard error.
-std::optional<LinkWords> ParseWords(const char* command, const std::vector<std::string>& args,
-                                    unsigned wants) {
-  LinkWords words;
-  const auto fail = [command](const std::string& why) {
-    std::fprintf(stderr, "kzmotion-cli %s: %s\n", command, why.c_str());
-    return std::nullopt;
-  };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& word = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (word == "-o" && (wants & kOutput) && hasValue) {
-      words.output = args[++i];
-    } else if (word == "--card" && (wants & kTarget) && hasValue) {
-      words.card = args[++i];
-    } else if (word == "--flashair" && (wants & kTarget) && hasValue) {
-      words.host = args[++i];
-    } else if (word == "--pose" && (wants & kPose) && hasValue) {
-      words.pose = PoseNumber(args[++i]);
-      if (words.pose == 0) return fail("--pose takes a pose number from 1, not " + args[i]);
-    } else if ((wants & kInput) && words.input.empty() && !word.starts_with("-")) {
-      words.input = word;
-    } else {
-      return fail("unexpected " + word);
-    }
-  }
-  if ((wants & kInput) && words.input.empty()) return fail("needs a motion file");
-  if ((wants & kOutput) && words.output.empty()) return fail("needs -o OUTPUT");
-  if ((wants & kPose) && words.pose == 0) return fail("needs --pose N");
-  if ((wants & kTarget) && words.card.empty() == words.host.empty())
-    return fail("needs either --card FOLDER or --flashair HOST");
-  if (!words.host.empty() && !IsCardHost(words.host))
-    return fail(FormatMessage(kMsgFlashAirHostInvalid, {words.host}));
-  return words;
+void AddOutput(CLI::App& command, LinkWords& words, const std::string& valueName,
+               const std::string& description) {
+  AddTextOption(command, "-o", words.output, valueName, description)->required();
+}
+
+void AddPose(CLI::App& command, LinkWords& words) {
+  AddCheckedOption(
+      command, "--pose", "N", "the pose, 1 = the first",
+      [&words](const std::string& text) {
+        words.pose = NumberWord(text, 1, INT_MAX).value_or(0);
+        return words.pose > 0;
+      },
+      "--pose takes a pose number from 1")
+      ->required();
 }
 
 // Points the document at the card of the command line. False, after saying
@@ -175,12 +151,9 @@ void ClearPoseFileWithin(MotionDocument& document, Prompts& prompts,
   watchdog.join();
 }
 
-}  // namespace
-
 int RunSend(const std::string& settingsPath, const GlobalOptions& options,
-            const std::vector<std::string>& args) {
-  const auto words = ParseWords("send", args, kInput | kPose | kTarget);
-  if (!words) return kBadCommandLine;
+            const std::shared_ptr<const LinkWords>& words) {
+  if (!CommandLineHost("send", words->host)) return kBadCommandLine;
   const auto input = CommandLinePath(words->input);
   if (!input) return kBadCommandLine;
   CliSession session(settingsPath, options);
@@ -194,9 +167,8 @@ int RunSend(const std::string& settingsPath, const GlobalOptions& options,
 }
 
 int RunPlay(const std::string& settingsPath, const GlobalOptions& options,
-            const std::vector<std::string>& args) {
-  const auto words = ParseWords("play", args, kInput | kTarget);
-  if (!words) return kBadCommandLine;
+            const std::shared_ptr<const LinkWords>& words) {
+  if (!CommandLineHost("play", words->host)) return kBadCommandLine;
   const auto input = CommandLinePath(words->input);
   if (!input) return kBadCommandLine;
   CliSession session(settingsPath, options);
@@ -230,9 +202,8 @@ int RunPlay(const std::string& settingsPath, const GlobalOptions& options,
 }
 
 int RunCapture(const std::string& settingsPath, const GlobalOptions& options,
-               const std::vector<std::string>& args) {
-  const auto words = ParseWords("capture", args, kOutput | kTarget);
-  if (!words) return kBadCommandLine;
+               const std::shared_ptr<const LinkWords>& words) {
+  if (!CommandLineHost("capture", words->host)) return kBadCommandLine;
   const auto output = CommandLinePath(words->output);
   if (!output) return kBadCommandLine;
   if (IsProgramTextPath(*output)) {
@@ -252,9 +223,7 @@ int RunCapture(const std::string& settingsPath, const GlobalOptions& options,
 }
 
 int RunRecord(const std::string& settingsPath, const GlobalOptions& options,
-              const std::vector<std::string>& args) {
-  const auto words = ParseWords("record", args, kInput | kPose | kOutput);
-  if (!words) return kBadCommandLine;
+              const std::shared_ptr<const LinkWords>& words) {
   const auto input = CommandLinePath(words->input);
   const auto output = CommandLinePath(words->output);
   if (!input || !output) return kBadCommandLine;
@@ -268,6 +237,62 @@ int RunRecord(const std::string& settingsPath, const GlobalOptions& options,
     return kFailed;
   }
   return kDone;
+}
+
+}  // namespace
+
+void AddLinkCommands(CommandLine& line) {
+  const auto send = std::make_shared<LinkWords>();
+  CLI::App& sending =
+      line.Add("send",
+               {{"MOTION.KZI --pose N (--card FOLDER | --flashair HOST)",
+                 "send pose N (1 = the first) to the robot"}},
+               "Sends one pose of the motion to the robot, as the editor's send button does.",
+               [send](const std::string& settingsPath, const GlobalOptions& options) {
+                 return RunSend(settingsPath, options, send);
+               });
+  AddInput(sending, *send);
+  AddPose(sending, *send);
+  AddCardOptions(sending, send->card, send->host);
+
+  const auto play = std::make_shared<LinkWords>();
+  CLI::App& playing =
+      line.Add("play",
+               {{"MOTION.KZI (--card FOLDER | --flashair HOST)",
+                 "play the motion on the robot as the file says; Ctrl+C stops it"}},
+               "Plays the motion on the robot pose by pose, with its loop count and back and\n"
+               "forth; Ctrl+C stops it (exit code 130).",
+               [play](const std::string& settingsPath, const GlobalOptions& options) {
+                 return RunPlay(settingsPath, options, play);
+               });
+  AddInput(playing, *play);
+  AddCardOptions(playing, play->card, play->host);
+
+  const auto capture = std::make_shared<LinkWords>();
+  CLI::App& capturing =
+      line.Add("capture",
+               {{"(--card FOLDER | --flashair HOST) -o MOTION.KZI",
+                 "add the robot's measured servo values as a new last pose"}},
+               "Adds the servo values the robot measured as a new last pose of the edit-data\n"
+               "file, which is created when it is missing.",
+               [capture](const std::string& settingsPath, const GlobalOptions& options) {
+                 return RunCapture(settingsPath, options, capture);
+               });
+  AddCardOptions(capturing, capture->card, capture->host);
+  AddOutput(capturing, *capture, "MOTION.KZI", "the edit-data file to add the pose to");
+
+  const auto record = std::make_shared<LinkWords>();
+  CLI::App& recording =
+      line.Add("record",
+               {{"MOTION.KZI --pose N -o SERVO.LOG",
+                 "write pose N's 128-byte record as the settings would send it"}},
+               "Writes the record the editor sends the robot for one pose, without a robot.",
+               [record](const std::string& settingsPath, const GlobalOptions& options) {
+                 return RunRecord(settingsPath, options, record);
+               });
+  AddInput(recording, *record);
+  AddPose(recording, *record);
+  AddOutput(recording, *record, "SERVO.LOG", "the file to write the record to");
 }
 
 }  // namespace kz

@@ -1,8 +1,10 @@
 #include "cli/log_commands.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
+#include "cli/card_options.h"
 #include "cli/exit_codes.h"
 #include "commands/edit_data_commands.h"
 #include "commands/motion_file_commands.h"
@@ -23,30 +25,6 @@ struct ImportWords {
   std::string output;
 };
 
-// nullopt after saying what is wrong on standard error.
-std::optional<ImportWords> ParseImportWords(const std::vector<std::string>& args) {
-  ImportWords words;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "-o" && i + 1 < args.size()) {
-      words.output = args[++i];
-    } else if (args[i] == "--flashair" && i + 1 < args.size() && words.host.empty() &&
-               !args[i + 1].starts_with("-")) {
-      words.host = args[++i];
-    } else if (words.folder.empty() && !args[i].starts_with("-")) {
-      words.folder = args[i];
-    } else {
-      std::fprintf(stderr, "kzmotion-cli import-logs: unexpected %s\n", args[i].c_str());
-      return std::nullopt;
-    }
-  }
-  if (words.folder.empty() == words.host.empty() || words.output.empty()) {
-    std::fputs("kzmotion-cli import-logs: needs a FOLDER or --flashair HOST, and -o OUTPUT\n",
-               stderr);
-    return std::nullopt;
-  }
-  return words;
-}
-
 std::string FirstLogName() { return SystemText("サーボ01.LOG"); }
 
 // The robot records its logs in the card's ADDON folder: the card's own
@@ -57,12 +35,9 @@ std::string LogFolder(const std::string& folder) {
   return addon;
 }
 
-}  // namespace
-
 int RunImportLogs(const std::string& settingsPath, const GlobalOptions& options,
-                  const std::vector<std::string>& args) {
-  const auto words = ParseImportWords(args);
-  if (!words) return kBadCommandLine;
+                  const std::shared_ptr<const ImportWords>& words) {
+  if (!CommandLineHost("import-logs", words->host)) return kBadCommandLine;
   const auto output = CommandLinePath(words->output);
   if (!output) return kBadCommandLine;
   std::optional<std::string> folder;
@@ -92,6 +67,32 @@ int RunImportLogs(const std::string& settingsPath, const GlobalOptions& options,
   if (SaveEditDataTo(document, session.prompts, *output) != SaveResult::kSaved) return kFailed;
   std::printf("%d poses read from the servo logs\n", document.poseCount());
   return kDone;
+}
+
+}  // namespace
+
+void AddImportLogsCommand(CommandLine& line) {
+  const auto words = std::make_shared<ImportWords>();
+  CLI::App& command =
+      line.Add("import-logs",
+               {{"(FOLDER | --flashair HOST) -o MOTION.KZI",
+                 "read the servo logs サーボ01.LOG ... of a card folder (or\n"
+                 "its ADDON) or a FlashAir card into edit data"}},
+               "Reads the series of servo logs サーボ01.LOG, サーボ02.LOG ... the robot recorded\n"
+               "into an edit-data file, one pose a log: from FOLDER when サーボ01.LOG is there,\n"
+               "else from FOLDER/ADDON, or from a FlashAir card's ADDON.",
+               [words](const std::string& settingsPath, const GlobalOptions& options) {
+                 return RunImportLogs(settingsPath, options, words);
+               });
+  command.add_option("FOLDER", words->folder, "the card's folder, its ADDON or a folder of logs");
+  AddTextOption(command, "--flashair", words->host, "HOST",
+                "the FlashAir card's name or host:port");
+  AddTextOption(command, "-o", words->output, "MOTION.KZI", "the edit-data file to write")
+      ->required();
+  command.callback([words] {
+    if (words->folder.empty() == words->host.empty())
+      throw CLI::ValidationError("needs a FOLDER or --flashair HOST");
+  });
 }
 
 }  // namespace kz

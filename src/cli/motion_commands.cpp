@@ -1,9 +1,9 @@
 #include "cli/motion_commands.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "cli/exit_codes.h"
-#include "cli/number_word.h"
 #include "commands/binary_program_commands.h"
 #include "commands/edit_data_commands.h"
 #include "commands/motion_file_commands.h"
@@ -19,33 +19,11 @@
 namespace kz {
 namespace {
 
-// The words of one command: its input file, -o OUT and flags.
+// The words of `read` and `dump`: the input file and, for `read`, -o OUT.
 struct CommandWords {
   std::string input;
   std::string output;
 };
-
-// nullopt after saying what is wrong on standard error.
-std::optional<CommandWords> ParseWords(const std::string& command,
-                                       const std::vector<std::string>& args, bool wantsOutput) {
-  CommandWords words;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "-o" && wantsOutput && i + 1 < args.size()) {
-      words.output = args[++i];
-    } else if (words.input.empty() && !args[i].starts_with("-")) {
-      words.input = args[i];
-    } else {
-      std::fprintf(stderr, "kzmotion-cli %s: unexpected %s\n", command.c_str(), args[i].c_str());
-      return std::nullopt;
-    }
-  }
-  if (words.input.empty() || (wantsOutput && words.output.empty())) {
-    std::fprintf(stderr, "kzmotion-cli %s: %s\n", command.c_str(),
-                 wantsOutput ? "needs an input file and -o OUTPUT" : "needs a file");
-    return std::nullopt;
-  }
-  return words;
-}
 
 // The words of the write command: a motion program (model 1) to -o, or a
 // binary program (model 2) as a new image to -o or patched into --image for
@@ -58,45 +36,6 @@ struct WriteWords {
   std::optional<int> model;
   std::optional<int> word;
 };
-
-std::optional<WriteWords> ParseWriteWords(const std::vector<std::string>& args) {
-  WriteWords words;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& word = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (word == "-o" && hasValue) {
-      words.output = args[++i];
-    } else if (word == "--image" && hasValue) {
-      words.image = args[++i];
-    } else if (word == "--model" && hasValue) {
-      words.model = NumberWord(args[++i], 1, 2);
-      if (!words.model) {
-        std::fprintf(stderr, "kzmotion-cli write: --model takes 1 or 2\n");
-        return std::nullopt;
-      }
-    } else if (word == "--word" && hasValue) {
-      words.word = NumberWord(args[++i], CNinshikiDlg::kLowestNumber, CNinshikiDlg::kHighestNumber);
-      if (!words.word) {
-        std::fprintf(stderr,
-                     "kzmotion-cli write: --word takes a recognition number from %d to %d\n",
-                     CNinshikiDlg::kLowestNumber, CNinshikiDlg::kHighestNumber);
-        return std::nullopt;
-      }
-    } else if (word == "--per-posture") {
-      words.perPosture = true;
-    } else if (words.input.empty() && !word.starts_with("-")) {
-      words.input = word;
-    } else {
-      std::fprintf(stderr, "kzmotion-cli write: unexpected %s\n", word.c_str());
-      return std::nullopt;
-    }
-  }
-  if (words.input.empty()) {
-    std::fprintf(stderr, "kzmotion-cli write: needs an input file\n");
-    return std::nullopt;
-  }
-  return words;
-}
 
 // Whether the words fit the model; says what is wrong when not.
 bool WordsFitModel(const WriteWords& words, int model) {
@@ -136,12 +75,8 @@ bool LoadMotionWithPoses(CliSession& session, const std::string& path) {
   return false;
 }
 
-}  // namespace
-
 int RunWrite(const std::string& settingsPath, const GlobalOptions& options,
-             const std::vector<std::string>& args) {
-  const auto words = ParseWriteWords(args);
-  if (!words) return kBadCommandLine;
+             const std::shared_ptr<const WriteWords>& words) {
   const auto input = CommandLinePath(words->input);
   if (!input) return kBadCommandLine;
   CliSession session(settingsPath, options);
@@ -164,9 +99,7 @@ int RunWrite(const std::string& settingsPath, const GlobalOptions& options,
 }
 
 int RunRead(const std::string& settingsPath, const GlobalOptions& options,
-            const std::vector<std::string>& args) {
-  const auto words = ParseWords("read", args, true);
-  if (!words) return kBadCommandLine;
+            const std::shared_ptr<const CommandWords>& words) {
   const auto input = CommandLinePath(words->input);
   const auto output = CommandLinePath(words->output);
   if (!input || !output) return kBadCommandLine;
@@ -179,9 +112,7 @@ int RunRead(const std::string& settingsPath, const GlobalOptions& options,
 }
 
 int RunDump(const std::string& settingsPath, const GlobalOptions& options,
-            const std::vector<std::string>& args) {
-  const auto words = ParseWords("dump", args, false);
-  if (!words) return kBadCommandLine;
+            const std::shared_ptr<const CommandWords>& words) {
   const auto input = CommandLinePath(words->input);
   if (!input) return kBadCommandLine;
   // Messages would spoil the JSON on standard output.
@@ -190,6 +121,52 @@ int RunDump(const std::string& settingsPath, const GlobalOptions& options,
   const std::string json = MotionJson(session.document.motion);
   std::fputs(json.c_str(), stdout);
   return kDone;
+}
+
+}  // namespace
+
+void AddMotionCommands(CommandLine& line) {
+  const auto write = std::make_shared<WriteWords>();
+  CLI::App& writing = line.Add(
+      "write",
+      {{"MOTION.KZI -o OUT.KM4 [--per-posture]", "write the motion program of an edit-data file"},
+       {"MOTION.KZI --model 2 -o NEW.BIN",
+        "write the binary program of an edit-data file as a new image"},
+       {"MOTION.KZI --model 2 --image IMAGE.BIN --word N",
+        "append it to an image and start it for recognition number N (1-472)"}},
+      "Writes the program of an edit-data file: the motion program text for model 1,\n"
+      "the binary program for model 2 (the settings' model unless --model names one).",
+      [write](const std::string& settingsPath, const GlobalOptions& options) {
+        return RunWrite(settingsPath, options, write);
+      });
+  AddFileArgument(writing, "MOTION.KZI", write->input, "the edit-data file");
+  AddTextOption(writing, "-o", write->output, "OUT", "the program to write (.KM4, or .BIN)");
+  writing.add_flag("--per-posture", write->perPosture,
+                   "a program with a section for each posture the robot may be in");
+  AddNumberOption(writing, "--model", write->model, 1, 2, "the robot's model, 1 or 2");
+  AddTextOption(writing, "--image", write->image, "IMAGE.BIN",
+                "the binary image to append the program to (in place)");
+  AddNumberOption(writing, "--word", write->word, CNinshikiDlg::kLowestNumber,
+                  CNinshikiDlg::kHighestNumber, "the recognition number that starts it, 1 to 472");
+
+  const auto read = std::make_shared<CommandWords>();
+  CLI::App& reading = line.Add(
+      "read", {{"PROGRAM.KM4 -o OUT.KZI", "read the poses of a motion program into edit data"}},
+      "Reads a motion program back into an edit-data file.",
+      [read](const std::string& settingsPath, const GlobalOptions& options) {
+        return RunRead(settingsPath, options, read);
+      });
+  AddFileArgument(reading, "PROGRAM.KM4", read->input, "the motion program");
+  AddTextOption(reading, "-o", read->output, "OUT.KZI", "the edit-data file to write")->required();
+
+  const auto dump = std::make_shared<CommandWords>();
+  CLI::App& dumping =
+      line.Add("dump", {{"FILE", "show a .KZI or .KM4 as JSON"}},
+               "Shows the motion of an edit-data file or a motion program as JSON.",
+               [dump](const std::string& settingsPath, const GlobalOptions& options) {
+                 return RunDump(settingsPath, options, dump);
+               });
+  AddFileArgument(dumping, "FILE", dump->input, "the edit-data file or motion program");
 }
 
 }  // namespace kz

@@ -1,23 +1,15 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include "cli/cli_session.h"
+#include "cli/command_line.h"
 
 namespace kz {
 
-// The commands on motion files. `args` are the words after the command's
-// name; each returns the exit code: 0 done, 1 failed, 2 bad command line.
-
-// write MOTION.KZI -o OUT.KM4 [--per-posture]
-int RunWrite(const std::string& settingsPath, const GlobalOptions& options,
-             const std::vector<std::string>& args);
-// read PROGRAM.KM4 -o OUT.KZI
-int RunRead(const std::string& settingsPath, const GlobalOptions& options,
-            const std::vector<std::string>& args);
-// dump FILE
-int RunDump(const std::string& settingsPath, const GlobalOptions& options,
-            const std::vector<std::string>& args);
+// The commands on motion files; each exits with 0 done, 1 failed, 2 bad
+// command line.
+//   write MOTION.KZI -o OUT.KM4 [--per-posture]
+//   write MOTION.KZI --model 2 (-o NEW.BIN | --image IMAGE.BIN --word N)
+//   read PROGRAM.KM4 -o OUT.KZI
+//   dump FILE
+void AddMotionCommands(CommandLine& line);
 
 }  // namespace kz

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "cli/exit_codes.h"
@@ -27,11 +28,6 @@
 
 namespace kz {
 namespace {
-
-constexpr const char* kPreviewUsage =
-    "usage: kzmotion-cli [--settings FILE] [--setup FILE] preview MOTION.KZI\n"
-    "         (-o OUT.png [--at SECONDS] | --frames DIR --fps N)\n"
-    "         [--view front|side|top|3d] [--size WxH]\n";
 
 constexpr int kLeastSide = 16, kMostSide = 4096;
 constexpr int kMostFps = 120;
@@ -74,7 +70,7 @@ bool ParseSize(const std::string& text, PreviewWords& words) {
   return true;
 }
 
-// Says what is wrong (nullptr when nothing) with the words as a whole.
+// What is wrong with the words as a whole; nullptr when nothing.
 const char* Problem(const PreviewWords& words) {
   if (words.input.empty()) return "needs a motion file";
   if (words.output.empty() == words.frames.empty())
@@ -86,53 +82,41 @@ const char* Problem(const PreviewWords& words) {
   return nullptr;
 }
 
-std::optional<PreviewWords> ParsePreviewWords(const std::vector<std::string>& args) {
-  PreviewWords words;
-  const auto refuse = [](const std::string& what) -> std::optional<PreviewWords> {
-    std::fprintf(stderr, "kzmotion-cli preview: %s\n%s", what.c_str(), kPreviewUsage);
-    return std::nullopt;
-  };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (arg == "-o" && hasValue) {
-      words.output = args[++i];
-    } else if (arg == "--frames" && hasValue) {
-      words.frames = args[++i];
-    } else if (arg == "--at" && hasValue) {
-      words.seconds = SecondsWord(args[++i]);
-      if (!words.seconds) return refuse("--at takes seconds from 0, such as 2 or 1.5");
-    } else if (arg == "--fps" && hasValue) {
-      words.fps = NumberWord(args[++i], 1, kMostFps);
-      if (!words.fps) return refuse("--fps takes frames per second from 1 to 120");
-    } else if (arg == "--view" && hasValue) {
-      const auto view = FigureViewNamed(args[++i]);
-      if (!view) return refuse("--view takes front, side, top or 3d");
-      words.view = *view;
-    } else if (arg == "--size" && hasValue) {
-      if (!ParseSize(args[++i], words))
-        return refuse("--size takes WIDTHxHEIGHT, each from 16 to 4096, such as 640x480");
-    } else if (words.input.empty() && !arg.starts_with("-")) {
-      words.input = arg;
-    } else {
-      return refuse("unexpected " + arg);
-    }
-  }
-  if (const char* problem = Problem(words)) return refuse(problem);
-  return words;
-}
+std::string Shown(const std::string& cp932) { return Cp932ToUtf8(cp932).value_or(cp932); }
 
-// The standard values when a setup file is at hand (--setup, or the one the
-// settings remember); without one the servo values are drawn as they are.
+// The standard values of the setup file the editor would use: --setup, else
+// the one the settings remember. Without --setup, standard error says which
+// file that is, or that there is none and the servo values are drawn as they
+// stand: a picture against other standard values looks wrong for no
+// visible reason.
 bool LoadPreviewStandardValues(CliSession& session) {
   MotionDocument& document = session.document;
-  if (document.standardValues) return true;  // a motion program brought them
+  // A motion program has brought them already, from the same file.
+  const auto load = [&] {
+    return document.standardValues || LoadStandardValues(document, session.ui);
+  };
+  if (document.setupOverride) return load();
   const std::string remembered = document.settings().ReadText(setting::kSetupPath);
-  if (!document.setupOverride && (remembered.empty() || !FileExists(remembered))) return true;
-  return LoadStandardValues(document, session.ui);
+  if (remembered.empty()) {
+    std::fputs(
+        "kzmotion-cli preview: no setup file (--setup, or one the settings remember): the servo "
+        "values are drawn as they stand\n",
+        stderr);
+    return true;
+  }
+  if (!document.standardValues && !FileExists(remembered)) {
+    std::fprintf(stderr,
+                 "kzmotion-cli preview: the setup file the settings remember, %s, is missing: the "
+                 "servo values are drawn as they stand\n",
+                 Shown(remembered).c_str());
+    return true;
+  }
+  std::fprintf(stderr,
+               "kzmotion-cli preview: standard values of %s, the setup file the settings "
+               "remember\n",
+               Shown(remembered).c_str());
+  return load();
 }
-
-std::string Shown(const std::string& cp932) { return Cp932ToUtf8(cp932).value_or(cp932); }
 
 void WarnAboutFigureFile(const FigureFileError& error) {
   const std::string path = Shown(error.path);
@@ -261,12 +245,8 @@ int WriteFrames(const Scene& scene, const std::string& folderPath, const std::st
   return kDone;
 }
 
-}  // namespace
-
 int RunPreview(const std::string& settingsPath, const GlobalOptions& options,
-               const std::vector<std::string>& args) {
-  const auto words = ParsePreviewWords(args);
-  if (!words) return kBadCommandLine;
+               const std::shared_ptr<const PreviewWords>& words) {
   const auto input = CommandLinePath(words->input);
   const auto target = CommandLinePath(words->output.empty() ? words->frames : words->output);
   if (!input || !target) return kBadCommandLine;
@@ -298,6 +278,54 @@ int RunPreview(const std::string& settingsPath, const GlobalOptions& options,
   const double tick = std::min(words->seconds.value_or(0) * kTicksPerSecond,
                                static_cast<double>(scene.timeline.end()));
   return WritePicture(*target, PictureAt(scene, tick), words->output) ? kDone : kFailed;
+}
+
+}  // namespace
+
+void AddPreviewCommand(CommandLine& line) {
+  const auto words = std::make_shared<PreviewWords>();
+  CLI::App& command =
+      line.Add("preview",
+               {{"MOTION.KZI -o OUT.png [--at SECONDS] [--view VIEW] [--size WxH]",
+                 "draw the robot's figure at that moment of the motion (default\n"
+                 "0; past the end, as it ends); VIEW front, side, top or 3d\n"
+                 "(the default), size 640x480 unless given (16 to 4096 each)"},
+                {"MOTION.KZI --frames DIR --fps N [--view VIEW] [--size WxH]",
+                 "draw the whole motion as DIR/frame-00000.png, ... at N frames\n"
+                 "per second (1-120)"}},
+               "Draws the robot's figure as the motion's program moves it, as PNG pictures.\n"
+               "The servo values are taken against the standard values of the setup file:\n"
+               "--setup, else the one the settings remember; the command says on standard\n"
+               "error which it uses, or that it has none and draws the values as they stand.",
+               [words](const std::string& settingsPath, const GlobalOptions& options) {
+                 return RunPreview(settingsPath, options, words);
+               });
+  AddFileArgument(command, "MOTION.KZI", words->input, "the edit-data file or motion program");
+  AddTextOption(command, "-o", words->output, "OUT.png", "the picture to write");
+  AddCheckedOption(
+      command, "--at", "SECONDS", "the moment of the picture, from the start (default 0)",
+      [&seconds = words->seconds](const std::string& text) {
+        seconds = SecondsWord(text);
+        return seconds.has_value();
+      },
+      "--at takes seconds from 0, such as 2 or 1.5");
+  AddTextOption(command, "--frames", words->frames, "DIR", "the folder to write the frames to");
+  AddNumberOption(command, "--fps", words->fps, 1, kMostFps, "frames per second, 1 to 120");
+  AddCheckedOption(
+      command, "--view", "VIEW", "front, side (the robot's left), top or 3d (the default)",
+      [&view = words->view](const std::string& text) {
+        const auto named = FigureViewNamed(text);
+        if (named) view = *named;
+        return named.has_value();
+      },
+      "--view takes front, side, top or 3d");
+  AddCheckedOption(
+      command, "--size", "WxH", "the picture's size in pixels (default 640x480)",
+      [&words = *words](const std::string& text) { return ParseSize(text, words); },
+      "--size takes WIDTHxHEIGHT, each from 16 to 4096, such as 640x480");
+  command.callback([words] {
+    if (const char* problem = Problem(*words)) throw CLI::ValidationError(problem);
+  });
 }
 
 }  // namespace kz

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include "cli/cli_session.h"
+#include "cli/command_line.h"
 
 namespace kz {
 
@@ -12,7 +9,6 @@ namespace kz {
 // The figure as the motion moves it: one picture at a moment, or every
 // frame of the whole motion. Exit code 0 when written, 1 when the motion
 // cannot be read or a picture cannot be written, 2 for a bad command line.
-int RunPreview(const std::string& settingsPath, const GlobalOptions& options,
-               const std::vector<std::string>& args);
+void AddPreviewCommand(CommandLine& line);
 
 }  // namespace kz

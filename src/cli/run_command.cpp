@@ -1,12 +1,13 @@
 #include "cli/run_command.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "cli/cli_session.h"
 #include "cli/exit_codes.h"
-#include "cli/number_word.h"
 #include "commands/program_file.h"
 #include "dialogs/dry_run_timeline.h"
 #include "formats/binary_program.h"
@@ -26,39 +27,8 @@ struct RunWords {
   bool json = false;
 };
 
-std::optional<RunWords> ParseRunWords(const std::vector<std::string>& args) {
-  RunWords words;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (arg == "--json") {
-      words.json = true;
-    } else if (arg == "--posture" && hasValue && (words.posture = NumberWord(args[++i], 0, 2))) {
-    } else if (arg == "--word" && hasValue && (words.word = NumberWord(args[++i], 0, 65535))) {
-    } else if (words.input.empty() && !arg.starts_with("-")) {
-      words.input = arg;
-    } else {
-      std::fprintf(stderr, "kzmotion-cli run: unexpected %s\n", arg.c_str());
-      return std::nullopt;
-    }
-  }
-  if (words.input.empty()) {
-    std::fputs("kzmotion-cli run: needs a program file\n", stderr);
-    return std::nullopt;
-  }
-  return words;
-}
-
-}  // namespace
-
-int RunDryRunCommand(const std::vector<std::string>& args) {
-  const auto words = ParseRunWords(args);
-  if (!words) return kBadCommandLine;
+int RunDryRunCommand(const std::shared_ptr<const RunWords>& words) {
   const bool binary = HasExtension(words->input, ".BIN");
-  if ((binary && words->posture) || (!binary && words->word)) {
-    std::fputs("kzmotion-cli run: --posture is for program text, --word for .BIN images\n", stderr);
-    return kBadCommandLine;
-  }
   const auto path = CommandLinePath(words->input);
   if (!path) return kBadCommandLine;
   auto bytes = ReadProgramFile(*path);
@@ -89,6 +59,50 @@ int RunDryRunCommand(const std::vector<std::string>& args) {
                    run.error->offset, DryRunErrorText(*run.error).c_str());
   }
   return run.error ? kFailed : kDone;
+}
+
+// What is wrong with the words as a whole; empty when nothing.
+std::string Problem(const RunWords& words) {
+  const bool binary = HasExtension(words.input, ".BIN");
+  if ((binary && words.posture) || (!binary && words.word))
+    return "--posture is for program text, --word for .BIN images";
+  // Run as a program, its poses would read as statements the robot does not
+  // know.
+  if (HasExtension(words.input, ".KZI")) {
+    const std::string program = words.input.substr(0, words.input.size() - 4) + ".KM4";
+    return words.input + " is edit data, not a program: write its program first " +
+           "(kzmotion-cli write " + words.input + " -o " + program + "), then run that";
+  }
+  return "";
+}
+
+}  // namespace
+
+void AddRunCommand(CommandLine& line) {
+  const auto words = std::make_shared<RunWords>();
+  CLI::App& command = line.Add(
+      "run",
+      {{"PROGRAM.KM4 [--posture 0|1|2] [--json]", ""},
+       {"IMAGE.BIN [--word N] [--json]",
+        "what the robot will do with a program, without the robot: a\n"
+        "timeline, or JSON; posture 0 standing, 1 ground, 2 chair;\n"
+        "an image runs as a new one, or from recognition number N's entry"}},
+      "Runs a motion program (.KM4) or a binary image (.BIN) the way the robot\n"
+      "would, without the robot, and prints what the robot does: a timeline, or\n"
+      "JSON. Exit code 1 when the program fails on the robot.",
+      [words](const std::string&, const GlobalOptions&) { return RunDryRunCommand(words); });
+  AddFileArgument(command, "PROGRAM", words->input, "the motion program or binary image");
+  AddNumberOption(command, "--posture", words->posture, 0, 2,
+                  "the posture the program reads: 0 standing (the default),\n"
+                  "1 seated on the ground, 2 on the charging chair");
+  AddNumberOption(command, "--word", words->word, 0, 65535,
+                  "start from the motion the image's entry for recognition\n"
+                  "number N starts");
+  command.add_flag("--json", words->json, "JSON instead of the timeline");
+  command.callback([words] {
+    if (const std::string problem = Problem(*words); !problem.empty())
+      throw CLI::ValidationError(problem);
+  });
 }
 
 }  // namespace kz
