@@ -32,8 +32,9 @@ inline Motion BarePoses(int count) {
     pose.leftEye = 0x00102030u + static_cast<std::uint32_t>(i);
     pose.rightEye = 0x00405060;
     pose.mouth = 255;
+    // Within the servo range however many poses there are.
     for (int k = 0; k < kServoCount; ++k)
-      pose.servo[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(100 * i - 7 * k);
+      pose.servo[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(100 * (i % 16) - 7 * k);
     pose.label = SystemText("ポーズ" + std::to_string(i + 1));
     motion.poses.push_back(pose);
   }
