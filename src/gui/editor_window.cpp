@@ -137,8 +137,7 @@ EditorWindow::EditorWindow(CKZMotionDlg& editor, Dialogs& dialogs)
   hooks.showPreview = [this](bool shown) { ShowPreview(shown); };
 
   const MotionDocument* document = editor_.document();
-  const FigureFile figure =
-      document ? LoadFigureFile(document->iniPath) : FigureFile{StandardFigure(), {}, {}};
+  const FigureFile figure = document ? LoadFigureFile(document->iniPath) : FigureFile{StandardFigure(), {}, {}};
   figure_ = figure.data;
   preview_ = new PreviewPane(figure_);
   if (figure.error) preview_->ShowNotice(FigureFileErrorText(*figure.error));

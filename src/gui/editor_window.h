@@ -50,7 +50,7 @@ class EditorWindow : public DialogHost {
   static constexpr int kMaxStartHeight = 680;
   // Sizes the window for a screen whose free area is `available`: the page
   // of the pose editor whole where the screen allows, the preview in what is
-  // left (at least as narrow as it can be), at most kMaxStartHeight tall.
+  // left (never narrower than it can be drawn), at most kMaxStartHeight tall.
   void FitTo(const QRect& available);
   // Remembers where the window stands and its size, for the next start.
   void done(int result) override;
