@@ -18,6 +18,7 @@ packages=(
   libcpp-httplib-dev    # kzcard, the card on loopback (devices and tests only)
   pkgconf               # cpp-httplib's build flags come from pkg-config
   fonts-ipafont-gothic  # Japanese text in the editor (IPAPGothic)
+  fonts-dejavu-core     # English text in the editor (DejaVu Sans)
   qt6-translations-l10n # Qt's own texts (file dialogs, Yes/No buttons) in Japanese
   clang                 # the fuzz targets (scripts/fuzz.sh): libFuzzer needs clang
   libclang-rt-14-dev    # libFuzzer and the sanitizers' runtimes for clang 14

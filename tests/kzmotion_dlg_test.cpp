@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "commands/undo_commands.h"
 #include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
 #include "platform/file_io.h"
@@ -334,6 +335,22 @@ TEST_F(EditorWindowTest, RecentFilesOpenNewestFirstThroughTheUnsavedEditsQuestio
   EXPECT_EQ(document().poseCount(), 1);
   EXPECT_THAT(window->RecentFiles(), ElementsAre(first, second));
   EXPECT_EQ(window->LastResult(), "開きました");
+}
+
+TEST_F(EditorWindowTest, TypingAloneGivesUndoSomethingAndLeavesRedoNothing) {
+  StartWithOriginPose();
+  ResetHistory(document(), ui);  // as a motion just opened: no step yet
+  EXPECT_FALSE(window->HasWorkFor(ui, ctl::kUndo));
+  EXPECT_FALSE(window->HasWorkFor(ui, ctl::kRedo));
+
+  ui.SetText(ctl::ServoField(2), "-345");
+  EXPECT_TRUE(window->HasWorkFor(ui, ctl::kUndo)) << "the typed value is undone";
+  Click(ctl::kUndo);
+  EXPECT_EQ(ui.Text(ctl::ServoField(2)), "280");
+  EXPECT_FALSE(window->HasWorkFor(ui, ctl::kUndo));
+  EXPECT_TRUE(window->HasWorkFor(ui, ctl::kRedo));
+  ui.SetText(ctl::ServoField(2), "-7");
+  EXPECT_FALSE(window->HasWorkFor(ui, ctl::kRedo)) << "a new edit drops what could be redone";
 }
 
 }  // namespace

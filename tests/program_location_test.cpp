@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "fakes/temp_folder.h"
+#include "platform/file_io.h"
 
 namespace kz {
 namespace {
@@ -14,6 +15,11 @@ namespace fs = std::filesystem;
 using testing::TempFolder;
 
 constexpr const char* kData = "../share/kzmotion";
+
+std::string TextOf(const std::string& path) {
+  std::string text;
+  return ReadWholeFile(path, text, 1 << 20) ? text : "<unreadable>";
+}
 
 TEST(InstalledDataFolder, IsShareKzmotionBesideTheProgramsBinFolder) {
   TempFolder prefix;
@@ -50,9 +56,29 @@ TEST(InstalledDataFolder, AProgramOutsideTheInstallsBinFolderIsNotInstalled) {
 
 TEST(InstalledDataFolder, TheTestsRunFromABuildFolder) {
   // The tests' programs keep the behaviour of a build: settings beside
-  // them, no installed sample.
+  // them, the sample the build keeps rather than an installed one.
   EXPECT_EQ(InstalledDataFolder(), std::nullopt);
-  EXPECT_EQ(InstalledSampleSetup(), std::nullopt);
+  const auto sample = SampleSetup();
+  ASSERT_TRUE(sample.has_value()) << "a build offers its sample setup";
+  EXPECT_EQ(TextOf(*sample), TextOf(KZ_SOURCE_DIR "/samples/STARTUP.XML"));
+}
+
+TEST(SampleSetup, AnInstalledOrABuiltProgramFindsItsOwn) {
+  TempFolder tree;
+  ASSERT_FALSE(tree.path().empty());
+  fs::create_directories(tree.Path("bin"));
+  fs::create_directories(tree.Path("src"));
+  const std::string bin = tree.Path("bin") + "/";
+  const std::string src = tree.Path("src") + "/";
+  EXPECT_EQ(SampleSetupOf(bin), std::nullopt);
+  EXPECT_EQ(SampleSetupOf(src), std::nullopt);
+  fs::create_directories(tree.Path("share/kzmotion"));
+  EXPECT_EQ(SampleSetupOf(bin), std::nullopt) << "a data folder without the sample";
+
+  tree.Write("share/kzmotion/STARTUP.XML", "sample");
+  for (const std::string& programs : {bin, src})
+    EXPECT_EQ(SampleSetupOf(programs), programs + kData + "/STARTUP.XML") << programs;
+  EXPECT_EQ(SampleSetupOf(""), std::nullopt);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "commands/program_commands.h"
 #include "commands/remote_connection_commands.h"
 #include "commands/servo_log_commands.h"
+#include "commands/setup_file.h"
 #include "commands/simulator_commands.h"
 #include "commands/undo_commands.h"
 #include "dialogs/led_swatch.h"
@@ -68,6 +69,20 @@ bool ImportLogs(MotionDocument& document, EditorUi& ui) { return ImportServoLogs
 // they change anything, and clearing the editor would throw the motion away.
 bool OpenMotion(MotionDocument& document, EditorUi& ui) {
   return SettleUnsavedEdits(document, ui) && OpenEditData(document, ui);
+}
+
+// File → New: the empty motion a start gives, its start and end processing
+// and loop count from the settings, once unsaved edits are settled. Undoing
+// it gives back the motion and its file, as undoing an open does.
+bool NewMotion(MotionDocument& document, EditorUi& ui) {
+  if (!SettleUnsavedEdits(document, ui)) return false;
+  LoadPoseSettings(document);
+  Motion empty = document.motion;
+  empty.poses.clear();
+  empty.backAndForth = false;  // as at a start, whatever the settings say
+  ShowState(document, ui.controls, EditState{std::move(empty), -1, std::string()});
+  document.modified = false;
+  return true;
 }
 
 bool Saved(SaveResult result) { return result == SaveResult::kSaved; }
@@ -228,7 +243,7 @@ constexpr std::array kCommands = {
               d.motion.backAndForth = ui.controls.IsChecked(ctl::kBackAndForth);
               return d.modified = true;
             },
-            {"反復動作", "Back and forth"},
+            {"反復動作", "To and fro"},
             nullptr},
     Command{ctl::kNextPose, kClicked,
             [](MotionDocument& d, EditorUi& ui) { return ShowNeighbourPose(d, ui, 1), true; },
@@ -242,6 +257,12 @@ constexpr std::array kCommands = {
             {"コピー", "Copy"},
             {"ポーズをコピーしました", "Pose copied"}},
     Command{ctl::kPastePose, kClicked, PastePose, {"ポーズ貼り付け", "Paste pose"}, nullptr},
+    Command{ctl::kNewMotion, kClicked, NewMotion, {"新規", "New motion"}, nullptr},
+    Command{ctl::kOpenSetupFile,
+            kClicked,
+            [](MotionDocument& d, EditorUi& ui) { return OpenSetupFile(d, ui); },
+            {"ロボット設定ファイル", "Robot setup file"},
+            {"ロボット設定ファイルを読み込みました", "Robot setup file read"}},
 };
 
 const Command* FindCommand(int id, ControlEvent event) {
@@ -462,6 +483,40 @@ std::string CKZMotionDlg::Caption() const {
   if (name.empty() && unsaved) name = SystemText(Localized({"無題", "Untitled"}));
   if (unsaved) name += "*";
   return name.empty() ? title : name + " - " + title;
+}
+
+bool CKZMotionDlg::HasWorkFor(const Controls& controls, int id) const {
+  if (!document_) return false;
+  const MotionDocument& document = *document_;
+  const int pose = document.currentPose;
+  switch (id) {
+    case ctl::kUndo:
+    case ctl::kRedo: {
+      // Typing not yet taken is undone first, and leaves nothing to redo.
+      const bool typed = ShownState(document, controls).motion != document.history.present().motion;
+      return id == ctl::kUndo ? document.history.CanUndo() || typed
+                              : document.history.CanRedo() && !typed;
+    }
+    case ctl::kNextPose:
+      return document.hasCurrentPose() && pose + 1 < document.poseCount();
+    case ctl::kPreviousPose:
+    case ctl::kSwapPose:
+      return document.hasCurrentPose() && pose > 0;
+    case ctl::kCopyPose:
+    case ctl::kAddPose:
+    case ctl::kDeletePose:
+    case ctl::kMirrorLegs:
+    case ctl::kMirrorArms:
+    case ctl::kMirrorHead:
+    case ctl::kMirrorWaist:
+    case ctl::kStartSync:
+    case ctl::kEyeSwatch:
+    case ctl::kMouth:
+    case ctl::kRemoteSend:
+      return document.hasCurrentPose();
+    default:
+      return true;
+  }
 }
 
 bool CKZMotionDlg::CloseEditor(Controls& controls) {

@@ -55,6 +55,12 @@ class CKZMotionDlg : public DialogLogic {
   // Whether the command table answers this event of this control.
   static bool Routes(int id, ControlEvent event);
 
+  // Whether command `id` has something to act on as the window stands:
+  // undo and redo a step, the pose commands a pose, next and previous a
+  // neighbour. Other commands always have (paste is the window's to judge:
+  // it watches the clipboard).
+  bool HasWorkFor(const Controls& controls, int id) const;
+
  private:
   bool CloseEditor(Controls& controls);
   void RunCommand(Controls& controls, int id, ControlEvent event);

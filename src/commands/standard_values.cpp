@@ -1,21 +1,13 @@
 #include "commands/standard_values.h"
 
+#include "commands/setup_file.h"
 #include "formats/setup_file.h"
 #include "platform/file_io.h"
 #include "platform/program_location.h"
-#include "platform/text_encoding.h"
-#include "ui/local_text.h"
 #include "ui/messages.h"
 
 namespace kz {
 namespace {
-
-constexpr std::size_t kSetupFileCapacity = 24000;
-
-// STARTUP.BIN in any case: the binary image's layout.
-bool NamesBinaryImage(std::string_view path) {
-  return !path.empty() && (path.back() == 'N' || path.back() == 'n');
-}
 
 bool ReadSetupFile(MotionDocument& document, CommandUi ui, std::string& path,
                    std::string& contents) {
@@ -24,17 +16,11 @@ bool ReadSetupFile(MotionDocument& document, CommandUi ui, std::string& path,
   if (path.empty() || !FileExists(path)) {
     ui.prompts.ShowMessage(kMsgSetupNotLoaded, BoxKind::kInformation);
     const bool binary = document.kazoModel == 2;
-    FileDialogRequest request;
-    request.open = true;
-    request.filter = SystemText(Localized(
-        binary ? LocalText{"バイナリプログラム|STARTUP.BIN||", "Binary program|STARTUP.BIN||"}
-               : LocalText{"設定ファイル|STARTUP.XML||", "Setup file|STARTUP.XML||"}));
-    request.defaultExtension = binary ? "BIN" : "XML";
-    request.initialName = path;
-    // Nothing named yet: an installed editor offers the sample setup file
-    // it carries (a model-1 STARTUP.XML). It is never taken unasked: the
+    FileDialogRequest request = SetupFileRequest(document, path);
+    // Nothing named yet: an editor, installed or built, offers the sample
+    // setup file it carries (a model-1 STARTUP.XML). It is never taken unasked: the
     // standard values are the user's own robot's.
-    if (path.empty() && !binary) request.initialName = InstalledSampleSetup().value_or("");
+    if (path.empty() && !binary) request.initialName = SampleSetup().value_or("");
     const auto answer = ui.dialogs.AskFile(request);
     if (!answer) return false;
     path = answer->path;
@@ -49,13 +35,10 @@ bool ReadSetupFile(MotionDocument& document, CommandUi ui, std::string& path,
   return true;
 }
 
+// The card's file is STARTUP.XML, whatever the local one is called.
 std::optional<StandardValues> ParsedStandardValues(const std::string& path,
                                                    const std::string& contents, bool flashAir) {
-  const bool binary = !flashAir && NamesBinaryImage(path);
-  const auto values =
-      binary ? ParseStandardValuesBinary(contents) : ParseStandardValuesText(contents);
-  if (!values || !AreStandardValuesPlausible(*values)) return std::nullopt;
-  return values;
+  return ParseSetupFile(flashAir ? "STARTUP.XML" : path, contents);
 }
 
 }  // namespace

@@ -60,4 +60,12 @@ bool AreStandardValuesPlausible(const StandardValues& values) {
   return true;
 }
 
+std::optional<StandardValues> ParseSetupFile(std::string_view path, std::string_view contents) {
+  const bool binary = !path.empty() && (path.back() == 'N' || path.back() == 'n');
+  const auto values =
+      binary ? ParseStandardValuesBinary(contents) : ParseStandardValuesText(contents);
+  if (!values || !AreStandardValuesPlausible(*values)) return std::nullopt;
+  return values;
+}
+
 }  // namespace kz

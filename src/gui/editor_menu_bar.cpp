@@ -25,6 +25,7 @@ EditorMenuBar::EditorMenuBar(QWidget* parent, Hooks hooks)
     : QMenuBar(parent), hooks_(std::move(hooks)) {
   using Keys = QList<QKeySequence>;
   QMenu* file = addMenu(UiText({"ファイル(&F)", "&File"}));
+  Add(file, UiText({"新規(&N)", "&New"}), ctl::kNewMotion, {QKeySequence(Qt::CTRL | Qt::Key_N)});
   Add(file, UiText({"開く(&O)...", "&Open..."}), ctl::kOpenEditData,
       {QKeySequence(Qt::CTRL | Qt::Key_O)});
   QMenu* recent = file->addMenu(UiText({"最近使ったファイル(&R)", "&Recent files"}));
@@ -52,7 +53,7 @@ EditorMenuBar::EditorMenuBar(QWidget* parent, Hooks hooks)
   Add(edit, UiText({"ポーズを貼り付け(&P)", "&Paste pose"}), ctl::kPastePose,
       {QKeySequence(Qt::CTRL | Qt::Key_V)});
   edit->addSeparator();
-  Add(edit, UiText({"反復動作(&K)", "Bac&k and forth"}), ctl::kBackAndForth);
+  Add(edit, UiText({"反復動作(&K)", "&To and fro"}), ctl::kBackAndForth);
   Add(edit, UiText({"前後処理(&B)...", "Start/&end processing..."}), ctl::kStartEndProcessing);
   Add(edit, UiText({"パラメーター設定(&M)...", "Para&meters..."}), ctl::kParameters);
 
@@ -86,6 +87,9 @@ EditorMenuBar::EditorMenuBar(QWidget* parent, Hooks hooks)
   Add(robot, UiText({"リモート送信(&T)", "Sen&d pose"}), ctl::kRemoteSend);
   Add(robot, UiText({"キャプチャー(&C)", "&Capture"}), ctl::kCapture);
   Add(robot, UiText({"直接実行(&E)...", "Run dir&ectly..."}), ctl::kDirectExecute);
+  robot->addSeparator();
+  Add(robot, UiText({"ロボット設定ファイルを開く(&O)...", "&Open robot setup file..."}),
+      ctl::kOpenSetupFile);
 
   QMenu* view = addMenu(UiText({"表示(&V)", "&View"}));
   preview_ = view->addAction(UiText({"プレビュー(&P)", "&Preview"}));

@@ -15,17 +15,20 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/about_dlg.h"
 #include "commands/figure_file.h"
 #include "commands/program_options.h"
 #include "commands/standard_values.h"
 #include "formats/pose_leds.h"
+#include "formats/pose_text.h"
 #include "gui/app_icon.h"
 #include "gui/editor_menu_bar.h"
 #include "gui/editor_status_bar.h"
 #include "gui/gui_text.h"
 #include "gui/preview_pane.h"
+#include "gui/window_geometry.h"
 #include "model/pose_fields.h"
 #include "model/setting_keys.h"
 #include "robot/motion_timeline.h"
@@ -157,27 +160,72 @@ EditorWindow::EditorWindow(CKZMotionDlg& editor, Dialogs& dialogs)
   layout->addWidget(split_, 1);
   layout->addWidget(status_);
 
-  // As large as the page needs, within the screen (a 1366x768 one too).
   setMinimumSize(320, 240);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  const int frame = 2 * scroll_->frameWidth();
-  const int previewWidth = preview_->isHidden() ? 0 : kPreviewWidth + split_->handleWidth();
-  QSize wanted(
-      pageSize.width() + frame + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + previewWidth,
-      pageSize.height() + frame + menus_->sizeHint().height() + status_->sizeHint().height());
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    // Room for the window manager's title bar and a panel.
-    const QSize room = screen->availableGeometry().size() - QSize(16, 48);
-    wanted = wanted.boundedTo(room);
+  if (document) settings_ = document->settings();
+  if (!RestoreGeometry()) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    FitTo(screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768));
   }
-  resize(wanted);
-  // The page keeps its width; the preview takes what is left.
-  split_->setSizes({wanted.width() - previewWidth, previewWidth});
   setAcceptDrops(true);
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+          &EditorWindow::FollowClipboard);
+  FollowClipboard();
   FollowEditor();
 }
 
 EditorWindow::~EditorWindow() { disconnect(qApp, nullptr, this, nullptr); }
+
+int EditorWindow::PageColumnWidth() const {
+  return page_->width() + 2 * scroll_->frameWidth() +
+         style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+void EditorWindow::SplitColumns(int width) {
+  if (preview_->isHidden()) return;
+  const int handle = split_->handleWidth();
+  const int previewWidth =
+      std::max(width - PageColumnWidth() - handle, preview_->minimumSizeHint().width());
+  split_->setSizes({width - handle - previewWidth, previewWidth});
+}
+
+void EditorWindow::FitTo(const QRect& available) {
+  const QSize room = available.size() - kWindowFrameRoom;
+  const int bars = menus_->sizeHint().height() + status_->sizeHint().height();
+  const int height = std::min(
+      {page_->height() + 2 * scroll_->frameWidth() + bars, kMaxStartHeight, room.height()});
+  const int previewColumn = preview_->isHidden() ? 0 : split_->handleWidth() + kPreviewWidth;
+  const int width = std::min(PageColumnWidth() + previewColumn, room.width());
+  resize(width, height);
+  SplitColumns(width);
+}
+
+bool EditorWindow::RestoreGeometry() {
+  if (!settings_) return false;
+  const auto geometry = ParseWindowGeometry(settings_->ReadText(setting::kWindowGeometry));
+  QList<QRect> screens;
+  for (const QScreen* screen : QGuiApplication::screens())
+    screens.append(screen->availableGeometry());
+  if (!geometry || !FitsOnAScreen(*geometry, screens)) return false;
+  resize(geometry->size());
+  move(geometry->topLeft());
+  SplitColumns(width());
+  return true;
+}
+
+void EditorWindow::done(int result) {
+  if (settings_ && isVisible()) {
+    // A maximised window is remembered as it was before, its frame where
+    // the frame was.
+    const QRect content = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+    const QPoint frame = geometry().topLeft() - pos();
+    settings_->WriteText(setting::kWindowGeometry,
+                         FormatWindowGeometry(QRect(content.topLeft() - frame, content.size())));
+  }
+  DialogHost::done(result);
+}
+
+void EditorWindow::showEvent(QShowEvent* event) { QWidget::showEvent(event); }
 
 void EditorWindow::ShowAbout() {
   CAboutDlg about;
@@ -185,7 +233,8 @@ void EditorWindow::ShowAbout() {
 }
 
 bool EditorWindow::CanRun(int id) const {
-  if (!editor_.document()) return false;
+  if (!editor_.HasWorkFor(*this, id)) return false;
+  if (id == ctl::kPastePose) return clipboardHoldsPose_;
   // Ctrl+S saves as the save button does, only while there is a motion.
   if (id == ctl::kSaveInPlace) return IsEnabled(ctl::kSaveEditData);
   return Widget(id) ? IsEnabled(id) : true;
@@ -212,6 +261,12 @@ void EditorWindow::SetText(int id, const std::string& text) {
     return;
   }
   DialogHost::SetText(id, text);
+}
+
+void EditorWindow::FollowClipboard() {
+  clipboardHoldsPose_ =
+      DecodePoseText(ToSystemText(QGuiApplication::clipboard()->text())).has_value();
+  if (menus_ && editor_.document()) menus_->Refresh();
 }
 
 QString EditorWindow::LinkText() const {

@@ -6,6 +6,7 @@
 #include "figure/figure_data.h"
 #include "gui/dialog_host.h"
 #include "model/motion.h"
+#include "model/settings.h"
 
 class QScrollArea;
 class QSplitter;
@@ -44,7 +45,20 @@ class EditorWindow : public DialogHost {
   std::string Text(int id) const override;
   void SetText(int id, const std::string& text) override;
 
+  // The tallest the content starts, menu and status bar included: with a
+  // title bar and a panel it fits a screen 768 pixels high.
+  static constexpr int kMaxStartHeight = 680;
+  // Sizes the window for a screen whose free area is `available`: the page
+  // of the pose editor whole where the screen allows, the preview in what is
+  // left (never narrower than it can be drawn), at most kMaxStartHeight tall.
+  void FitTo(const QRect& available);
+  // Remembers where the window stands and its size, for the next start.
+  void done(int result) override;
+
  protected:
+  // The window manager places the window: a dialog's centring would ask for
+  // a place of its own, at the screen's top edge when the window is tall.
+  void showEvent(QShowEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,12 +70,21 @@ class EditorWindow : public DialogHost {
   void RunCommand(int id);
   bool CanRun(int id) const;
   QString LinkText() const;
+  void FollowClipboard();
+  // The last place and size, when they fit one of the screens as they are now.
+  bool RestoreGeometry();
+  // The width the page needs beside the preview, its scroll bar included.
+  int PageColumnWidth() const;
+  // Splits the window's width: the page first, the preview what is left.
+  void SplitColumns(int width);
   // Hands the preview what changed: the motion it plays, and the pose being
   // edited, or the pose the live playback sent last.
   void FollowEditor();
 
   CKZMotionDlg& editor_;
   Dialogs& dialogs_;
+  // Where the window's place is kept: the document is gone when it closes.
+  std::optional<Settings> settings_;
   QWidget* page_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   EditorMenuBar* menus_ = nullptr;
@@ -72,6 +95,9 @@ class EditorWindow : public DialogHost {
   std::optional<Motion> previewedMotion_;
   StandardValues previewedStandard_{};
   std::optional<StandardValues> peekedStandard_;
+  // Read when the clipboard changes, not at every refresh of the menus: a
+  // clipboard another program holds answers slowly.
+  bool clipboardHoldsPose_ = false;
 };
 
 }  // namespace kz

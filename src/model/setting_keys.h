@@ -105,6 +105,9 @@ inline constexpr TextSetting kSimulatorFolder{"SIMULATOR", "FOLDER_PATH", "", 26
 inline constexpr IntSetting kAutosaveSeconds{"EDITOR", "AUTOSAVE_SECONDS", 60};
 // Whether the preview pane stands beside the pose editor.
 inline constexpr BoolSetting kShowPreview{"EDITOR", "SHOW_PREVIEW", true};
+// Where the main window stood and its size when it closed last:
+// "x,y,width,height" (gui/window_geometry.h); empty before the first close.
+inline constexpr TextSetting kWindowGeometry{"EDITOR", "WINDOW_GEOMETRY", "", 64};
 // The motions opened or saved last, newest first.
 inline constexpr std::array kRecentFiles = {
     TextSetting{"EDITOR", "RECENT_FILE1", "", 260}, TextSetting{"EDITOR", "RECENT_FILE2", "", 260},

@@ -32,17 +32,37 @@ std::optional<std::string> CurrentFolder() {
   return JoinPath(*cp932, "");
 }
 
-std::optional<std::string> InstalledDataFolderOf(std::string_view programFolder,
-                                                 std::string_view programFolderName,
-                                                 std::string_view dataFromProgram) {
-  if (dataFromProgram.empty()) return std::nullopt;
-  std::string_view name = programFolder;
-  while (!name.empty() && name.back() == kPathSeparator) name.remove_suffix(1);
-  if (name.empty() || FileNameOf(name) != programFolderName) return std::nullopt;
+namespace {
+
+constexpr const char* kSampleSetupName = "STARTUP.XML";
+
+// The folder `dataFromProgram` leads to from `programFolder`, with its
+// trailing separator, when it stands.
+std::optional<std::string> DataFolderOf(std::string_view programFolder,
+                                        std::string_view dataFromProgram) {
+  if (programFolder.empty() || dataFromProgram.empty()) return std::nullopt;
   std::string folder = JoinPath(programFolder, dataFromProgram);
   if (folder.back() != kPathSeparator) folder += kPathSeparator;
   if (!FolderExists(folder)) return std::nullopt;
   return folder;
+}
+
+std::optional<std::string> SampleSetupIn(const std::optional<std::string>& folder) {
+  if (!folder) return std::nullopt;
+  std::string path = JoinPath(*folder, kSampleSetupName);
+  if (!FileExists(path)) return std::nullopt;
+  return path;
+}
+
+}  // namespace
+
+std::optional<std::string> InstalledDataFolderOf(std::string_view programFolder,
+                                                 std::string_view programFolderName,
+                                                 std::string_view dataFromProgram) {
+  std::string_view name = programFolder;
+  while (!name.empty() && name.back() == kPathSeparator) name.remove_suffix(1);
+  if (name.empty() || FileNameOf(name) != programFolderName) return std::nullopt;
+  return DataFolderOf(programFolder, dataFromProgram);
 }
 
 std::optional<std::string> InstalledDataFolder() {
@@ -51,12 +71,17 @@ std::optional<std::string> InstalledDataFolder() {
   return InstalledDataFolderOf(*programFolder, kProgramFolderName, kDataFolderFromProgram);
 }
 
-std::optional<std::string> InstalledSampleSetup() {
-  const auto folder = InstalledDataFolder();
-  if (!folder) return std::nullopt;
-  std::string path = JoinPath(*folder, "STARTUP.XML");
-  if (!FileExists(path)) return std::nullopt;
-  return path;
+std::optional<std::string> SampleSetupOf(std::string_view programFolder) {
+  if (auto installed = SampleSetupIn(
+          InstalledDataFolderOf(programFolder, kProgramFolderName, kDataFolderFromProgram)))
+    return installed;
+  return SampleSetupIn(DataFolderOf(programFolder, kBuildDataFolderFromProgram));
+}
+
+std::optional<std::string> SampleSetup() {
+  const auto programFolder = ProgramFolder();
+  if (!programFolder) return std::nullopt;
+  return SampleSetupOf(*programFolder);
 }
 
 namespace {

@@ -21,10 +21,6 @@ std::optional<std::string> CurrentFolder();
 // installed tree, as in a build folder.
 std::optional<std::string> InstalledDataFolder();
 
-// The sample robot setup file (STARTUP.XML) in InstalledDataFolder();
-// nullopt when there is none.
-std::optional<std::string> InstalledSampleSetup();
-
 // The same for a program in `programFolder`: the folder `dataFromProgram`
 // leads to from there, when it stands and the program's folder is named
 // `programFolderName` (an install's `bin`; a build keeps its programs
@@ -32,6 +28,14 @@ std::optional<std::string> InstalledSampleSetup();
 std::optional<std::string> InstalledDataFolderOf(std::string_view programFolder,
                                                  std::string_view programFolderName,
                                                  std::string_view dataFromProgram);
+
+// The sample robot setup file (STARTUP.XML) the running program offers:
+// an installed program's in InstalledDataFolder(), a built one's in the
+// data folder its build keeps beside its programs; nullopt when there is none.
+std::optional<std::string> SampleSetup();
+
+// The same for a program in `programFolder`.
+std::optional<std::string> SampleSetupOf(std::string_view programFolder);
 
 // `$XDG_CONFIG_HOME`, else `$HOME/.config`, as system text, without a trailing
 // separator; nullopt when neither is set or expressible.

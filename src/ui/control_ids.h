@@ -56,6 +56,8 @@ inline constexpr int kNextPose = 40004;
 inline constexpr int kPreviousPose = 40005;
 inline constexpr int kCopyPose = 40006;
 inline constexpr int kPastePose = 40007;
+inline constexpr int kNewMotion = 40008;        // File → New: an empty motion
+inline constexpr int kOpenSetupFile = 40009;    // Robot → the robot's setup file
 inline constexpr int kFirstRecentFile = 40010;  // the recent files, newest first
 inline constexpr int kRecentFileCount = 8;
 

@@ -7,14 +7,20 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QGlyphRun>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QUrl>
 #include <memory>
@@ -34,7 +40,11 @@
 #include "gui/swatch_button.h"
 #include "gui/tab_row.h"
 #include "gui/up_down.h"
+#include "gui/window_geometry.h"
+#include "model/settings.h"
 #include "platform/file_io.h"
+#include "platform/paths.h"
+#include "platform/program_location.h"
 #include "platform/text_encoding.h"
 #include "ui/control_ids.h"
 #include "ui/messages.h"
@@ -709,5 +719,248 @@ TEST_F(EditorWindowGuiTest, ADroppedMotionFileOpensThroughTheUnsavedEditsQuestio
   EXPECT_EQ(window->windowTitle(), "two.KZI - カゾモーションエディター");
 }
 
+// The item of the menu bar whose text starts with `text`.
+QAction& MenuItem(EditorWindow& window, const QString& text) {
+  for (QAction* action : window.menus().findChildren<QAction*>())
+    if (action->text().startsWith(text)) return *action;
+  throw std::runtime_error("no menu item " + text.toStdString());
+}
+
+TEST_F(EditorWindowGuiTest, FileNewStartsAnEmptyMotionThroughMessage116) {
+  Start("[POSE]\nLOOP_COUNT=3\n");
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  ui.answers = {Button::kYes};
+  Click(ctl::kOriginPose);
+  Click(ctl::kAddPose);
+  Field(ctl::kLoopCount).setText("5");
+  QTest::keyClicks(&Field(ctl::ServoField(0)), "0");
+  ASSERT_TRUE(document()->modified);
+  EXPECT_EQ(MenuItem(*window, "新規").shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+
+  ui.shown.clear();
+  ui.answers = {Button::kCancel};
+  QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgSaveChanges));
+  EXPECT_EQ(document()->poseCount(), 2) << "Cancel keeps the motion";
+  EXPECT_EQ(Field(ctl::ServoField(0)).text(), "300");
+
+  ui.answers = {Button::kNo};
+  QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(document()->poseCount(), 0);
+  EXPECT_FALSE(document()->modified);
+  EXPECT_EQ(window->windowTitle(), "カゾモーションエディター");
+  EXPECT_EQ(Field(ctl::ServoField(0)).text(), "");
+  EXPECT_EQ(Field(ctl::kLoopCount).text(), "3") << "as at a start";
+  EXPECT_FALSE(window->IsEnabled(ctl::kSaveEditData));
+
+  // A new motion asks nothing: there is nothing to lose. Undo gives the
+  // motion back.
+  ui.shown.clear();
+  QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_THAT(ui.shown, IsEmpty());
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(document()->poseCount(), 2);
+  EXPECT_EQ(document()->motion.loopCount, 5);
+}
+
+TEST_F(EditorWindowGuiTest, CommandsWithNothingToActOnAreDisabled) {
+  Start();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QGuiApplication::clipboard()->setText("not a pose");
+  const QStringList poseItems = {"元に戻す",   "やり直し",   "ポーズをコピー", "ポーズを貼り付け",
+                                 "ポーズ追加", "ポーズ削除", "ポーズ入替",     "次のポーズ",
+                                 "前のポーズ", "左右入替",   "開始時間の同期", "目の色設定",
+                                 "口点灯"};
+  const auto enabled = [this](const QString& item) { return MenuItem(*window, item).isEnabled(); };
+  for (const QString& item : poseItems)
+    EXPECT_FALSE(enabled(item)) << "no pose: " << item.toStdString();
+  EXPECT_TRUE(enabled("原点ポーズ"));
+  EXPECT_TRUE(enabled("LED詳細")) << "it offers the origin pose";
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(document()->poseCount(), 0);
+
+  ui.answers = {Button::kYes};
+  Click(ctl::kOriginPose);
+  const struct {
+    const char* item;
+    bool enabled;
+  } onePose[] = {{"元に戻す", true},          {"やり直し", false},   {"ポーズをコピー", true},
+                 {"ポーズを貼り付け", false}, {"次のポーズ", false}, {"前のポーズ", false},
+                 {"ポーズ入替", false},       {"左右入替", true},    {"口点灯", true}};
+  for (const auto& c : onePose) EXPECT_EQ(enabled(c.item), c.enabled) << "one pose: " << c.item;
+
+  QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(enabled("ポーズを貼り付け")) << "the clipboard holds a pose";
+  QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(enabled("前のポーズ"));
+  EXPECT_FALSE(enabled("次のポーズ"));
+  QGuiApplication::clipboard()->setText("something else");
+  EXPECT_FALSE(enabled("ポーズを貼り付け"));
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(enabled("やり直し"));
+  QTest::keyClicks(&Field(ctl::ServoField(0)), "9");
+  EXPECT_FALSE(enabled("やり直し")) << "typing leaves nothing to redo";
+}
+
+TEST_F(EditorWindowGuiTest, TheBuiltEditorFindsTheSampleSetupAndAFirstOriginPoseOffersIt) {
+  // The lookup of the built kzmotion, from the build tree.
+  const auto built = SampleSetupOf(FolderOf(KZ_EDITOR_PATH));
+  ASSERT_TRUE(built.has_value()) << "the build keeps no sample beside " << KZ_EDITOR_PATH;
+  std::string sample, kept;
+  ASSERT_TRUE(ReadWholeFile(KZ_SOURCE_DIR "/samples/STARTUP.XML", sample, 1 << 20));
+  ASSERT_TRUE(ReadWholeFile(*built, kept, 1 << 20));
+  EXPECT_EQ(kept, sample);
+
+  // Nothing named yet: the first origin pose says so and offers the sample.
+  Start();
+  logic->document()->setupOverride.reset();
+  const auto offered = SampleSetup();
+  ASSERT_TRUE(offered.has_value());
+  ui.answers = {Button::kYes};
+  ui.fileAnswers = {FileDialogAnswer{*offered, false}};
+  Click(ctl::kOriginPose);
+  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgAddOriginPose, kMsgSetupNotLoaded));
+  ASSERT_EQ(ui.fileRequests.size(), 1u);
+  EXPECT_EQ(ui.fileRequests[0].initialName, *offered);
+  EXPECT_EQ(document()->poseCount(), 1);
+  EXPECT_EQ(Settings(folder.Path("KZMotion.ini")).ReadText(setting::kSetupPath), *offered);
+}
+
+TEST_F(EditorWindowGuiTest, RobotOpenSetupFileTakesItsValuesAndRemembersIt) {
+  Start();
+  std::string sample;
+  ASSERT_TRUE(ReadWholeFile(KZ_SOURCE_DIR "/samples/STARTUP.XML", sample, 1 << 20));
+  sample.replace(1229, 4, "0064");  // servo ID2's standard value: 100
+  const std::string mine = folder.Write("MY.XML", sample);
+  ui.fileAnswers = {FileDialogAnswer{mine, false}};
+  MenuItem(*window, "ロボット設定ファイルを開く").trigger();
+  ASSERT_EQ(ui.fileRequests.size(), 1u);
+  EXPECT_EQ(Cp932ToUtf8(ui.fileRequests[0].filter), "設定ファイル|STARTUP.XML||");
+  EXPECT_THAT(ui.shown, IsEmpty());
+  ASSERT_TRUE(document()->standardValues.has_value());
+  EXPECT_EQ((*document()->standardValues)[0], 100);
+  EXPECT_EQ(document()->setupOverride, std::nullopt) << "the file chosen stands from now on";
+  EXPECT_EQ(Settings(folder.Path("KZMotion.ini")).ReadText(setting::kSetupPath), mine);
+
+  // The origin pose now takes them without asking.
+  ui.answers = {Button::kYes};
+  Click(ctl::kOriginPose);
+  EXPECT_EQ(document()->current().servo[0], 100);
+  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgAddOriginPose));
+}
+
+// Where the window was closed, as the settings keep it.
+std::string KeptGeometry(const TempFolder& folder) {
+  return Settings(folder.Path("KZMotion.ini")).ReadText(setting::kWindowGeometry);
+}
+
+TEST_F(EditorWindowGuiTest, ItsPlaceAndSizeAreRememberedAndRestoredOnlyWhenTheyFit) {
+  Start();
+  window->resize(700, 500);
+  window->move(30, 40);
+  ASSERT_TRUE(window->close());
+  EXPECT_EQ(KeptGeometry(folder), "30,40,700,500");
+
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const struct {
+    std::string kept;
+    bool restored;
+  } cases[] = {
+      {"30,40,700,500", true},
+      {std::to_string(screen.width() - 400) + ",0,320,240", true},
+      {"0,0," + std::to_string(screen.width()) + ",500", false},  // no room for its frame
+      {"30,40,700," + std::to_string(screen.height()), false},
+      {"-2000,40,700,500", false},  // on a screen that is gone
+      {"30,40,0,500", false},
+      {"30,40,700", false},
+      {"30,40,700,500,1", false},
+      {"a,40,700,500", false},
+      {"30,40,9999999999,500", false},
+  };
+  for (const auto& c : cases) {
+    window.reset();
+    logic.reset();
+    Start("[EDITOR]\nWINDOW_GEOMETRY=" + c.kept + "\n");
+    const QString shown =
+        QString::fromStdString(FormatWindowGeometry(QRect(window->pos(), window->size())));
+    if (c.restored) {
+      EXPECT_EQ(shown.toStdString(), c.kept);
+    } else {
+      EXPECT_NE(shown.toStdString(), c.kept);
+      EXPECT_LE(window->height(), EditorWindow::kMaxStartHeight) << c.kept;
+    }
+  }
+}
+
+TEST_F(EditorWindowGuiTest, TheWindowManagerPlacesTheWindow) {
+  TempFolder otherFolder;
+  otherFolder.Write("KZMotion.ini", "");
+  ScriptedUi otherUi;
+  CKZMotionDlg otherLogic(otherFolder.Path("KZMotion.ini"), otherUi, otherUi);
+  EditorWindow small(otherLogic, otherUi);
+  small.Initialise();
+  small.resize(400, 300);
+  small.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&small));
+  QWidget plain;
+  plain.resize(400, 300);
+  plain.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+  EXPECT_EQ(small.pos(), plain.pos()) << "where a window nobody placed goes: not centred by us";
+}
+
+TEST_F(EditorWindowGuiTest, ItStartsAtMost680TallWithThePoseEditorWholeBesideThePreview) {
+  for (const Language language : {Language::kJapanese, Language::kEnglish}) {
+    ScopedLanguage chosen(language);
+    for (const QRect& screen : {QRect(0, 0, 1280, 1024), QRect(0, 0, 1366, 768 - 32)}) {
+      Start();
+      window->FitTo(screen);
+      QCoreApplication::sendPostedEvents();
+      window->layout()->activate();
+      auto* scroll = window->findChild<QScrollArea*>();
+      ASSERT_NE(scroll, nullptr);
+      QCoreApplication::processEvents();
+      const std::string where = std::to_string(screen.width()) + " px wide, " +
+                                (language == Language::kEnglish ? "English" : "Japanese");
+      EXPECT_LE(window->height(), 680) << where;
+      EXPECT_LE(window->width(), screen.width()) << where;
+      EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "the page is cut at " << where;
+      EXPECT_FALSE(window->preview().isHidden()) << where;
+      EXPECT_GE(window->preview().width(), window->preview().minimumSizeHint().width()) << where;
+      window.reset();
+      logic.reset();
+    }
+  }
+}
+
+TEST_F(EditorWindowGuiTest, InEnglishTheWindowIsSetInALatinFaceWithJapaneseFallingBack) {
+  const auto faceOf = [](const QFont& font, const QString& text) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+      for (quint32 glyph : run.glyphIndexes())
+        if (glyph == 0) return QString("missing glyph");
+      faces.append(run.rawFont().familyName());
+    }
+    return faces.join('+');
+  };
+  Start();
+  EXPECT_EQ(QFontInfo(window->font()).family(), "IPAPGothic");
+  window.reset();
+  logic.reset();
+
+  ScopedLanguage english(Language::kEnglish);
+  StartWithPoses(0);
+  const QFont font = window->font();
+  EXPECT_EQ(QFontInfo(font).family(), "DejaVu Sans");
+  EXPECT_EQ(faceOf(font, "C:\\KAZO"), "DejaVu Sans") << "a backslash is a backslash";
+  EXPECT_EQ(faceOf(font, "ポーズ"), "IPAPGothic") << "a pose's label still shows";
+}
 }  // namespace
 }  // namespace kz::testing
