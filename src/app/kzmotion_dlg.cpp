@@ -263,8 +263,7 @@ CKZMotionDlg::CKZMotionDlg(std::string iniPath, Prompts& prompts, Dialogs& dialo
     : document_(std::make_unique<MotionDocument>(std::move(iniPath))),
       prompts_(prompts),
       dialogs_(dialogs) {
-  InstallFlashAirDownload(*document_, prompts_);
-  InstallPoseFileClearing(*document_, prompts_);
+  InstallPoseFileClearing(*document_);
   InstallSimulatorClosing(*document_);
 }
 

@@ -8,7 +8,6 @@
 #include "link/remote_connection.h"
 #include "link/send_to_robot.h"
 #include "model/editor.h"
-#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/private_folder.h"
 #include "platform/temporary_folder.h"
@@ -31,19 +30,6 @@ std::string InitialProgramName(const std::string& last) {
   if (last.ends_with(kPathSeparator)) return last;  // a folder to start in
   const std::size_t dot = last.rfind('.');
   return (dot == std::string::npos ? std::string() : last.substr(0, dot)) + ".KM4";
-}
-
-// Over Wi-Fi the standard values come from the card's setup file, unless
-// the user named one: given for this run (--setup) or chosen in the editor
-// before. That one is read as over USB, with the same checks and messages.
-bool LoadStandardValuesOverWifi(MotionDocument& document, CommandUi ui) {
-  const bool named =
-      document.setupOverride || FileExists(document.settings().ReadText(setting::kSetupPath));
-  if (!named) return LoadStandardValues(document, ui);
-  document.useFlashAir = false;
-  const bool loaded = LoadStandardValues(document, ui);
-  document.useFlashAir = true;
-  return loaded;
 }
 
 // Without a card folder (and off Wi-Fi) the user may connect first.
@@ -98,9 +84,7 @@ bool DirectExecuteProgram(MotionDocument& document, CommandUi ui, const std::str
 
 bool DirectExecuteMotion(MotionDocument& document, CommandUi ui,
                          const DirectExecuteEnvironment& environment) {
-  if (!document.standardValues && !(document.useFlashAir ? LoadStandardValuesOverWifi(document, ui)
-                                                         : LoadStandardValues(document, ui)))
-    return false;
+  if (!document.standardValues && !LoadStandardValues(document, ui)) return false;
 
   if (document.useFlashAir) {
     // A folder of this run's own: at a fixed name in the shared temporary

@@ -134,7 +134,8 @@ EditorWindow::EditorWindow(CKZMotionDlg& editor, Dialogs& dialogs)
   hooks.showPreview = [this](bool shown) { ShowPreview(shown); };
 
   const MotionDocument* document = editor_.document();
-  const FigureFile figure = document ? LoadFigureFile(document->iniPath) : FigureFile{StandardFigure(), {}, {}};
+  const FigureFile figure =
+      document ? LoadFigureFile(document->iniPath) : FigureFile{StandardFigure(), {}, {}};
   figure_ = figure.data;
   preview_ = new PreviewPane(figure_);
   if (figure.error) preview_->ShowNotice(FigureFileErrorText(*figure.error));
@@ -160,8 +161,7 @@ EditorWindow::EditorWindow(CKZMotionDlg& editor, Dialogs& dialogs)
   setMinimumSize(320, 240);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   const int frame = 2 * scroll_->frameWidth();
-  const int previewWidth =
-      preview_->isHidden() ? 0 : kPreviewWidth + split_->handleWidth();
+  const int previewWidth = preview_->isHidden() ? 0 : kPreviewWidth + split_->handleWidth();
   QSize wanted(
       pageSize.width() + frame + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + previewWidth,
       pageSize.height() + frame + menus_->sizeHint().height() + status_->sizeHint().height());
@@ -217,6 +217,7 @@ void EditorWindow::SetText(int id, const std::string& text) {
 QString EditorWindow::LinkText() const {
   if (IsChecked(ctl::kSimulator)) return UiText({"シミュレーター接続中", "Simulator linked"});
   if (IsChecked(ctl::kRemoteConnection)) return UiText({"リモート接続中", "Remote link on"});
+  if (editor_.document()->linkFailed) return UiText({"接続失敗", "Link failed"});
   return UiText({"未接続", "Not linked"});
 }
 
