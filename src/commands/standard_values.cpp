@@ -51,7 +51,7 @@ std::optional<std::string> AskSetupFile(const MotionDocument& document, CommandU
 bool ReadCardSetupFile(MotionDocument& document, CommandUi ui, std::string& contents) {
   const LinkResult read =
       FlashAirFetch(FlashAirCardOf(document), kCardSetupFile, contents, kSetupFileCapacity);
-  document.linkFailed = read.unanswered();
+  document.linkFailed = !read && !read.missing();
   if (read) return true;
   ui.prompts.ShowMessage(kMsgCardSetupUnreadable, BoxKind::kInformation, {},
                          LinkFailureText(read.failure()));

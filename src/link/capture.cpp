@@ -33,7 +33,8 @@ std::optional<std::string> ReadCaptureRecord(MotionDocument& document, Prompts& 
     const LinkResult read = FlashAirFetch(FlashAirCardOf(document),
                                           std::string(kAddonFolderName) + "/" + kCaptureFileName,
                                           record, kCaptureRecordSize + 1);
-    document.linkFailed = read.unanswered();
+    // A file the card does not have is no failure of the link.
+    document.linkFailed = !read && !read.missing();
     if (read && record.size() == kCaptureRecordSize) return record;
     // A missing file, or one of another length, is as unreadable as on the
     // card drive; any other failure says what it was.

@@ -144,7 +144,7 @@ bool CheckFlashAirCard(MotionDocument& document, Prompts& prompts) {
   const FlashAirCard card = FlashAirCardOf(document);
   std::string listing;
   const LinkResult listed = FlashAirGet(card, kListingPath, listing, kListingCapacity);
-  document.linkFailed = listed.unanswered();
+  document.linkFailed = !listed;
   if (!listed) {
     ShowLinkFailure(prompts, listed.failure());
     return false;
