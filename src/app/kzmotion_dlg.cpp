@@ -50,6 +50,7 @@ bool SettleUnsavedEdits(MotionDocument& document, EditorUi& ui) {
 // The model decides whether servo logs and synchronised starts exist.
 bool EditParametersAndRestrictions(MotionDocument& document, EditorUi& ui) {
   if (!EditParameters(document, ui)) return false;
+  FollowLinkFailure(document, ui.controls);  // its card check may have found the card gone
   const bool modelOne = document.kazoModel == 1;
   ui.controls.Enable(ctl::kReadLogs, modelOne);
   ui.controls.Enable(ctl::kStartSync, modelOne);
