@@ -25,6 +25,7 @@ struct LinkFailure {
 class [[nodiscard]] LinkResult {
  public:
   LinkResult() = default;
+  // Implicit, so that an operation that gives up can `return failure;`.
   LinkResult(LinkFailure failure) : failure_(std::move(failure)) {}
 
   bool ok() const { return !failure_; }
