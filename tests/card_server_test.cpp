@@ -26,7 +26,6 @@
 #include <optional>
 #include <thread>
 
-#include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
 #include "kzcard/card_files.h"
 #include "kzcard/card_init.h"
@@ -39,7 +38,6 @@ extern char** environ;
 namespace kz::card {
 namespace {
 
-using testing::ScriptedUi;
 using testing::TempFolder;
 
 // A blocking TCP connection to the card on loopback; -1 when it fails.
@@ -211,10 +209,9 @@ class CardServerTest : public ::testing::Test {
     return {result.status, body};
   }
 
-  FlashAirCard Card() { return FlashAirCard{"127.0.0.1:" + std::to_string(port), ui}; }
+  FlashAirCard Card() { return FlashAirCard{"127.0.0.1:" + std::to_string(port)}; }
 
   TempFolder folder;
-  ScriptedUi ui;
   CardServer server{folder.path()};
   int port = 0;
 };
@@ -247,7 +244,6 @@ TEST_F(CardServerTest, StoresUploadsInTheFolderTheGetNamed) {
   EXPECT_EQ(Get("upload.cgi?UPDIR=/").second, "SUCCESS");
   EXPECT_TRUE(FlashAirPost(Card(), "ROOT.LOG", "two"));
   EXPECT_EQ(folder.Read("ROOT.LOG"), "two");
-  EXPECT_TRUE(ui.shown.empty());
 }
 
 TEST_F(CardServerTest, AnswersErrorWhenItCannotStoreTheFile) {
@@ -266,9 +262,9 @@ TEST_F(CardServerTest, AnswersErrorWhenItCannotStoreTheFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.updir + " " + c.name);
     EXPECT_EQ(Get("upload.cgi?UPDIR=" + c.updir).second, "SUCCESS");
-    ui.shown.clear();
-    EXPECT_FALSE(FlashAirPost(Card(), c.name, "data"));
-    EXPECT_EQ(ui.shownIds(), std::vector<int>{kMsgFlashAirFailed});
+    const LinkResult result = FlashAirPost(Card(), c.name, "data");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.failure().messageId, kMsgFlashAirFailed);
   }
   EXPECT_FALSE(std::filesystem::exists(folder.Path("ESCAPE.LOG")));
   EXPECT_EQ(Get("upload.cgi?UPDIR=/../outside").second, "ERROR");
@@ -309,9 +305,10 @@ TEST_F(CardServerTest, FollowsNoSymbolicLinkAndServesNoFifo) {
 
 TEST_F(CardServerTest, AnUploadBeyondTheLimitIsRefusedAndNotStored) {
   EXPECT_EQ(Get("upload.cgi?UPDIR=/ADDON").second, "SUCCESS");
-  EXPECT_FALSE(FlashAirPost(Card(), "BIG.BIN", std::string(17 * 1024 * 1024, 'x')));
-  ASSERT_EQ(ui.shownIds(), std::vector<int>{kMsgFlashAirFailed});
-  EXPECT_EQ(ui.shown[0].details, "HTTP 413");
+  const LinkResult result = FlashAirPost(Card(), "BIG.BIN", std::string(17 * 1024 * 1024, 'x'));
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.failure().messageId, kMsgFlashAirFailed);
+  EXPECT_EQ(result.failure().details, "HTTP 413");
   EXPECT_FALSE(std::filesystem::exists(folder.Path("ADDON/BIG.BIN")));
 }
 
@@ -325,7 +322,7 @@ TEST_F(CardServerTest, IdleConnectionsDoNotKeepItFromAnswering) {
     idle.push_back(fd);
   }
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(FlashAirUpload(Card(), "SERVO.LOG", std::string(128, '\0'), true));
+  EXPECT_TRUE(FlashAirUpload(Card(), "SERVO.LOG", std::string(128, '\0')));
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(seconds, 5.0) << "a generous bound: idle clients once held every thread for 5 s each";
@@ -638,8 +635,7 @@ TEST(KzcardProgram, ServesAFolderUntilItIsStopped) {
     const std::size_t at = output.find("http://127.0.0.1:") + 17;
     const std::string host = "127.0.0.1:" + std::to_string(std::stoi(output.substr(at)));
     EXPECT_EQ(output.substr(at - 17, output.find('\n') - at + 17), "http://" + host + "/");
-    ScriptedUi ui;
-    EXPECT_TRUE(FlashAirUpload(FlashAirCard{host, ui}, "SERVO.LOG", std::string(128, '\0'), true));
+    EXPECT_TRUE(FlashAirUpload(FlashAirCard{host}, "SERVO.LOG", std::string(128, '\0')));
     EXPECT_EQ(folder.Read("ADDON/SERVO.LOG"), std::string(128, '\0'));
     EXPECT_TRUE(ReadUntil(out[0], output, "POST /upload.cgi 200")) << output;
   }

@@ -381,7 +381,10 @@ TEST_F(CliLinkTest, SendAndCaptureOverFlashAir) {
   server.Stop();
   const ProcessRun down = Run("send " + Motion() + " --pose 1 --flashair " + host);
   EXPECT_EQ(down.exitCode, 1);
-  EXPECT_NE(down.output.find("Flash Airと接続できません"), std::string::npos) << down.output;
+  EXPECT_NE(down.output.find("FlashAirとの通信に失敗しました[接続できません]"), std::string::npos)
+      << down.output;
+  EXPECT_EQ(down.output.find("Flash Airと接続できません"), std::string::npos)
+      << "one message for the one failure: " << down.output;
 }
 
 }  // namespace

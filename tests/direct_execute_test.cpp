@@ -243,7 +243,6 @@ TEST_F(DirectExecuteTest, ModelTwoOverFlashAirTakesTheSetupFileTheUserNamed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
     StartOn(2, c.setting);
-    InstallFlashAirDownload(*document, ui);
     ui.shown.clear();
     document->useFlashAir = true;
     document->flashAirHost = "127.0.0.1:" + std::to_string(port);
@@ -276,12 +275,14 @@ TEST_F(DirectExecuteTest, ModelOneOverFlashAirUploadsTheProgramAndTheCommand) {
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgProgramReadFailed));
   EXPECT_FALSE(AddonHas("REMOTE.LOG"));
 
-  // The card goes away: the transport's 166, then 167.
+  // The card goes away: one box, the HTTP client's words in its details.
   server.Stop();
   ui.shown.clear();
   ui.fileAnswers.push_back(FileDialogAnswer{folder.Path("walk.KM4"), false});
   EXPECT_FALSE(Execute());
-  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgFlashAirFailed, kMsgFlashAirUnreachable));
+  ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgFlashAirFailed));
+  EXPECT_FALSE(ui.shown[0].details.empty());
+  EXPECT_TRUE(document->linkFailed);
 }
 
 TEST_F(DirectExecuteTest, AGivenProgramOrMotionNeedsNoWindow) {

@@ -11,7 +11,6 @@
 
 #include "fakes/loopback_server.h"
 #include "fakes/scoped_env.h"
-#include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
 #include "kzcard/card_server.h"
 #include "link/card_host.h"
@@ -67,11 +66,11 @@ TEST(HttpLimitsTest, AnEndlessAnswerToAnUploadIsCutAndFails) {
         while (!stopping && ::send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0) {
         }
       });
-  ScriptedUi ui;
   const auto start = Clock::now();
-  EXPECT_FALSE(FlashAirUpload(FlashAirCard{endless.host(), ui}, "SERVO.LOG", "x", true));
+  const LinkResult result = FlashAirUpload(FlashAirCard{endless.host()}, "SERVO.LOG", "x");
   EXPECT_LT(SecondsSince(start), 5.0) << "the answer is read only as far as a card's word goes";
-  EXPECT_EQ(ui.shownIds(), std::vector<int>{kMsgFlashAirFailed});
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.failure().messageId, kMsgFlashAirFailed);
 }
 
 TEST(HttpLimitsTest, AbortEndsARequestToASilentCardAtOnceAndRefusesTheNext) {
@@ -89,10 +88,8 @@ TEST(HttpLimitsTest, AbortEndsARequestToASilentCardAtOnceAndRefusesTheNext) {
   EXPECT_EQ(HttpGet("http://" + silent.host() + "/", body, 100).failure, HttpFailure::kAborted);
   ResumeHttpRequests();
 
-  ScriptedUi ui;
   CannedCard card([](const CannedCard::Request&) { return CannedCard::Reply(200, "SUCCESS"); });
-  EXPECT_TRUE(
-      FlashAirGet(FlashAirCard{card.host(), ui}, "command.cgi?op=100&DIR=/", body, 16, true));
+  EXPECT_TRUE(FlashAirGet(FlashAirCard{card.host()}, "command.cgi?op=100&DIR=/", body, 16));
 }
 
 TEST(FlashAirStatusTest, OnlyStatus200IsAnAnswerAndRedirectsAreNotFollowed) {
@@ -102,34 +99,30 @@ TEST(FlashAirStatusTest, OnlyStatus200IsAnAnswerAndRedirectsAreNotFollowed) {
   struct Case {
     int status;
     std::string headers;
-    CardFile file;
   };
   const Case cases[] = {
-      {200, "", CardFile::kRead},         {404, "", CardFile::kMissing},
-      {204, "", CardFile::kFailed},       {301, location, CardFile::kFailed},
-      {302, location, CardFile::kFailed}, {500, "", CardFile::kFailed},
+      {200, ""}, {404, ""}, {204, ""}, {301, location}, {302, location}, {500, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
     CannedCard card([&](const CannedCard::Request&) {
       return CannedCard::Reply(c.status, c.status == 204 ? "" : "0123456789", c.headers);
     });
-    ScriptedUi ui;
     std::string data = "stale";
-    EXPECT_EQ(FlashAirFetch(FlashAirCard{card.host(), ui}, "STARTUP.XML", data, 24000), c.file);
-    EXPECT_EQ(data, c.file == CardFile::kRead ? "0123456789" : "");
-    if (c.file == CardFile::kFailed) {
-      ASSERT_EQ(ui.shownIds(), std::vector<int>{kMsgFlashAirFailed});
-      EXPECT_EQ(ui.shown[0].args, std::vector<std::string>{KindText(kMsgHttpStatus, c.status)});
-      EXPECT_EQ(ui.shown[0].details, "HTTP " + std::to_string(c.status));
-    } else {
-      EXPECT_TRUE(ui.shown.empty()) << "a missing file is the caller's to report";
+    const LinkResult result = FlashAirFetch(FlashAirCard{card.host()}, "STARTUP.XML", data, 24000);
+    EXPECT_EQ(result.ok(), c.status == 200);
+    EXPECT_EQ(data, c.status == 200 ? "0123456789" : "");
+    if (!result) {
+      EXPECT_EQ(result.missing(), c.status == 404);
+      EXPECT_FALSE(result.unanswered()) << "the card did answer";
+      EXPECT_EQ(result.failure().messageId, kMsgFlashAirFailed);
+      EXPECT_EQ(result.failure().args,
+                std::vector<std::string>{KindText(kMsgHttpStatus, c.status)});
+      EXPECT_EQ(result.failure().details, "HTTP " + std::to_string(c.status));
     }
     // The same rule for a listing.
-    ui.shown.clear();
-    EXPECT_EQ(
-        FlashAirGet(FlashAirCard{card.host(), ui}, "command.cgi?op=100&DIR=/", data, 4096, false),
-        c.status == 200);
+    EXPECT_EQ(FlashAirGet(FlashAirCard{card.host()}, "command.cgi?op=100&DIR=/", data, 4096).ok(),
+              c.status == 200);
   }
   EXPECT_TRUE(elsewhere.requests().empty());
 }
@@ -140,15 +133,15 @@ TEST(FlashAirStatusTest, ADownloadThatEndsEarlyIsAFailureAndItsBytesAreDropped) 
     return "HTTP/1.1 200 OK\r\nContent-Length: 128\r\nConnection: close\r\n\r\n" +
            std::string(100, '\2');
   });
-  ScriptedUi ui;
   std::string data;
-  EXPECT_EQ(FlashAirFetch(FlashAirCard{cut.host(), ui}, "ADDON/CAPTURE.LOG", data, 129),
-            CardFile::kFailed);
-  EXPECT_TRUE(data.empty());
-  EXPECT_EQ(FlashAirDownload(FlashAirCard{cut.host(), ui}, "ADDON/CAPTURE.LOG", data, 128), 0u);
-  ASSERT_EQ(ui.shownIds(), std::vector<int>(2, kMsgFlashAirFailed));
-  EXPECT_EQ(ui.shown[0].args, std::vector<std::string>{KindText(kMsgHttpCutShort)});
-  EXPECT_FALSE(ui.shown[0].details.empty());
+  for (const std::size_t capacity : {129u, 128u}) {
+    const LinkResult result =
+        FlashAirFetch(FlashAirCard{cut.host()}, "ADDON/CAPTURE.LOG", data, capacity);
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(data.empty());
+    EXPECT_EQ(result.failure().args, std::vector<std::string>{KindText(kMsgHttpCutShort)});
+    EXPECT_FALSE(result.failure().details.empty());
+  }
 }
 
 TEST(CardHostTest, AHostNameOrAnAddressWithAnOptionalPortAndNothingElse) {
@@ -192,20 +185,21 @@ TEST(CardHostTest, AHostNameOrAnAddressWithAnOptionalPortAndNothingElse) {
 TEST(CardHostTest, AnAddressThatIsNoHostIsRefusedBeforeAnyRequest) {
   CannedCard card([](const CannedCard::Request&) { return CannedCard::Reply(200, "SUCCESS"); });
   for (const std::string suffix : {"/ADDON", "?DIR=/", "#x", " "}) {
-    ScriptedUi ui;
-    const FlashAirCard bad{card.host() + suffix, ui};
+    const FlashAirCard bad{card.host() + suffix};
     std::string data;
-    EXPECT_FALSE(FlashAirUpload(bad, "SERVO.LOG", "x", true));
-    EXPECT_FALSE(FlashAirGet(bad, "command.cgi?op=100&DIR=/", data, 4096, true));
-    EXPECT_EQ(FlashAirFetch(bad, "STARTUP.XML", data, 100), CardFile::kFailed);
-    EXPECT_EQ(ui.shownIds(), std::vector<int>(3, kMsgFlashAirHostInvalid));
-    EXPECT_EQ(ui.shown[0].args, std::vector<std::string>{bad.host});
-    ui.shown.clear();
-    EXPECT_FALSE(FlashAirUpload(bad, "SERVO.LOG", "x", false));
-    EXPECT_TRUE(ui.shown.empty()) << "quiet when asked to be";
+    const LinkResult results[] = {
+        FlashAirUpload(bad, "SERVO.LOG", "x"),
+        FlashAirGet(bad, "command.cgi?op=100&DIR=/", data, 4096),
+        FlashAirFetch(bad, "STARTUP.XML", data, 100),
+    };
+    for (const LinkResult& result : results) {
+      ASSERT_FALSE(result);
+      EXPECT_EQ(result.failure().messageId, kMsgFlashAirHostInvalid);
+      EXPECT_EQ(result.failure().box, BoxKind::kExclamation);
+      EXPECT_EQ(result.failure().args, std::vector<std::string>{bad.host});
+    }
   }
-  ScriptedUi ui;
-  EXPECT_FALSE(FlashAirUpload(FlashAirCard{"user@" + card.host(), ui}, "SERVO.LOG", "x", true));
+  EXPECT_FALSE(FlashAirUpload(FlashAirCard{"user@" + card.host()}, "SERVO.LOG", "x"));
   EXPECT_TRUE(card.requests().empty());
 }
 
@@ -229,9 +223,8 @@ TEST(FlashAirPrivacyTest, NoProxyOfTheEnvironmentAndNoCredentialsReachTheCard) {
   ScopedEnv noProxy("NO_PROXY", "");
   ScopedEnv lowerNoProxy("no_proxy", "");
 
-  ScriptedUi ui;
-  ASSERT_TRUE(FlashAirUpload(FlashAirCard{"127.0.0.1:" + std::to_string(port), ui}, "SERVO.LOG",
-                             std::string(128, '\0'), true));
+  ASSERT_TRUE(FlashAirUpload(FlashAirCard{"127.0.0.1:" + std::to_string(port)}, "SERVO.LOG",
+                             std::string(128, '\0')));
   EXPECT_TRUE(proxy.requests().empty());
   EXPECT_EQ(folder.Read("ADDON/SERVO.LOG"), std::string(128, '\0'));
   std::lock_guard lock(mutex);

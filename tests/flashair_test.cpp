@@ -57,7 +57,7 @@ class FlashAirTest : public ::testing::Test {
     ASSERT_NE(port, 0);
   }
 
-  FlashAirCard Card() { return FlashAirCard{"127.0.0.1:" + std::to_string(port), ui}; }
+  FlashAirCard Card() { return FlashAirCard{"127.0.0.1:" + std::to_string(port)}; }
 
   std::vector<CardRequest> Requests() {
     std::lock_guard lock(mutex);
@@ -65,7 +65,6 @@ class FlashAirTest : public ::testing::Test {
   }
 
   TempFolder folder;
-  ScriptedUi ui;
   std::mutex mutex;
   std::vector<CardRequest> requests;
   CardServer server{folder.path(), [this](const CardRequest& request) {
@@ -84,7 +83,7 @@ TEST_F(FlashAirTest, UploadPreparesTheFolderThenPostsTheBodyByteForByte) {
   ASSERT_EQ(expected.size(), 179u);
   EXPECT_EQ(UploadBody("REMOTE.LOG", data), expected);
 
-  ASSERT_TRUE(FlashAirUpload(Card(), "REMOTE.LOG", data, true));
+  ASSERT_TRUE(FlashAirUpload(Card(), "REMOTE.LOG", data));
 
   const auto seen = Requests();
   ASSERT_EQ(seen.size(), 2u);
@@ -97,7 +96,6 @@ TEST_F(FlashAirTest, UploadPreparesTheFolderThenPostsTheBodyByteForByte) {
   EXPECT_EQ(seen[1].Header("Content-Length"), "179");
   EXPECT_EQ(seen[1].body, expected);
   EXPECT_EQ(folder.Read("ADDON/REMOTE.LOG"), data);
-  EXPECT_TRUE(ui.shown.empty());
 }
 
 TEST_F(FlashAirTest, BinaryDataArrivesUnchangedWithoutAnInterimContinue) {
@@ -106,7 +104,7 @@ TEST_F(FlashAirTest, BinaryDataArrivesUnchangedWithoutAnInterimContinue) {
   std::string data("\0\r\n\r\n\0", 6);
   for (int i = 0; i < 1100 * 1024; ++i) data += static_cast<char>(i % 256);
 
-  ASSERT_TRUE(FlashAirUpload(Card(), "TEMP.BIN", data, true));
+  ASSERT_TRUE(FlashAirUpload(Card(), "TEMP.BIN", data));
 
   EXPECT_TRUE(folder.Read("ADDON/TEMP.BIN") == data);
   const auto seen = Requests();
@@ -131,10 +129,15 @@ TEST(FlashAirPreparingAnswer, OnlySuccessAtTheStartLetsTheUploadGoAhead) {
     CannedCard card([&](const CannedCard::Request& request) {
       return CannedCard::Reply(200, request.method == "GET" ? c.answer : "SUCCESS");
     });
-    ScriptedUi ui;
-    EXPECT_EQ(FlashAirUpload(FlashAirCard{card.host(), ui}, "SERVO.LOG", "x", true), c.uploads);
+    const LinkResult result = FlashAirUpload(FlashAirCard{card.host()}, "SERVO.LOG", "x");
+    EXPECT_EQ(result.ok(), c.uploads);
     EXPECT_EQ(card.requests().size(), c.uploads ? 2u : 1u);
-    EXPECT_TRUE(ui.shown.empty()) << "a refusal is the caller's to report";
+    if (!c.uploads) {
+      // Something answers there, but not as a card: message 167, the answer in its details.
+      EXPECT_EQ(result.failure().messageId, kMsgFlashAirUnreachable);
+      EXPECT_EQ(result.failure().details.rfind("answer \"", 0), 0u);
+      EXPECT_FALSE(result.unanswered());
+    }
   }
 }
 
@@ -164,17 +167,14 @@ TEST(FlashAirPostAnswer, OnlyStatus200WithTheSuccessWordIsAnUpload) {
       return request.method == "GET" ? CannedCard::Reply(200, "SUCCESS")
                                      : CannedCard::Reply(c.status, c.body);
     });
-    ScriptedUi ui;
-    EXPECT_EQ(FlashAirUpload(FlashAirCard{card.host(), ui}, "SERVO.LOG", "x", false), c.uploaded);
-    if (c.uploaded) {
-      EXPECT_TRUE(ui.shown.empty());
-    } else {
-      ASSERT_EQ(ui.shownIds(), std::vector<int>{kMsgFlashAirFailed})
-          << "shown even with the upload's errors off: the POST always reports";
-      EXPECT_EQ(ui.shown[0].kind, BoxKind::kOk);
-      EXPECT_EQ(ui.shown[0].args, std::vector<std::string>{KindText(c.kind, c.status)});
+    const LinkResult result = FlashAirUpload(FlashAirCard{card.host()}, "SERVO.LOG", "x");
+    EXPECT_EQ(result.ok(), c.uploaded);
+    if (!c.uploaded) {
+      EXPECT_EQ(result.failure().messageId, kMsgFlashAirFailed);
+      EXPECT_EQ(result.failure().box, BoxKind::kOk);
+      EXPECT_EQ(result.failure().args, std::vector<std::string>{KindText(c.kind, c.status)});
       if (!c.details.empty()) {
-        EXPECT_EQ(ui.shown[0].details, c.details);
+        EXPECT_EQ(result.failure().details, c.details);
       }
     }
   }
@@ -186,22 +186,23 @@ TEST_F(FlashAirTest, GetIsCutAtItsCapacityAndErrorAnswersFail) {
   folder.Write("STARTUP.XML", big);
 
   std::string body;
-  ASSERT_TRUE(FlashAirGet(Card(), "STARTUP.XML", body, 4096, true));
+  ASSERT_TRUE(FlashAirGet(Card(), "STARTUP.XML", body, 4096));
   EXPECT_EQ(body, big.substr(0, 4096)) << "filled to the capacity, the rest not read";
 
-  ASSERT_TRUE(FlashAirGet(Card(), "command.cgi?op=100&DIR=/", body, 4096, true));
+  ASSERT_TRUE(FlashAirGet(Card(), "command.cgi?op=100&DIR=/", body, 4096));
   EXPECT_EQ(body.rfind("WLANSD_FILELIST\r\n", 0), 0u);
 
   // An error page is not a listing: the card check must see the folder missing.
-  EXPECT_FALSE(FlashAirGet(Card(), "command.cgi?op=100&DIR=/NOFOLDER", body, 4096, false));
-  EXPECT_TRUE(ui.shown.empty());
-  EXPECT_FALSE(FlashAirGet(Card(), "command.cgi?op=100&DIR=/NOFOLDER", body, 4096, true));
-  ASSERT_EQ(ui.shownIds(), std::vector<int>{kMsgFlashAirFailed});
-  EXPECT_EQ(ui.shown[0].args, std::vector<std::string>{KindText(kMsgHttpStatus, 404)});
-  EXPECT_EQ(ui.shown[0].details, "HTTP 404") << "the English words go into the details";
+  const LinkResult missing = FlashAirGet(Card(), "command.cgi?op=100&DIR=/NOFOLDER", body, 4096);
+  ASSERT_FALSE(missing);
+  EXPECT_TRUE(body.empty());
+  EXPECT_TRUE(missing.missing());
+  EXPECT_EQ(missing.failure().messageId, kMsgFlashAirFailed);
+  EXPECT_EQ(missing.failure().args, std::vector<std::string>{KindText(kMsgHttpStatus, 404)});
+  EXPECT_EQ(missing.failure().details, "HTTP 404") << "the English words go into the details";
 }
 
-TEST_F(FlashAirTest, DownloadCountsOnlyTheFilesBytes) {
+TEST_F(FlashAirTest, FetchKeepsOnlyTheFilesBytes) {
   folder.Write("ADDON/CAPTURE.LOG", std::string(128, '\x02'));
   folder.Write("ADDON/SHORT.LOG", std::string(100, '\0'));
   folder.Write("STARTUP.XML", std::string(30000, 'x'));
@@ -219,34 +220,45 @@ TEST_F(FlashAirTest, DownloadCountsOnlyTheFilesBytes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     std::string data = "stale";
-    EXPECT_EQ(FlashAirDownload(Card(), c.path, data, c.capacity), c.count);
+    const LinkResult result = FlashAirFetch(Card(), c.path, data, c.capacity);
     EXPECT_EQ(data.size(), c.count);
+    EXPECT_EQ(result.ok(), c.count > 0);
+    EXPECT_EQ(result.missing(), c.count == 0) << "a missing file is the caller's to report";
   }
   EXPECT_EQ(FlashAirCard(Card()).host, "127.0.0.1:" + std::to_string(port));
-  EXPECT_TRUE(ui.shown.empty()) << "a missing file is the caller's to report";
 }
 
-TEST(FlashAirUnreachable, EveryOperationFailsAndOnlyTheAskedOnesSpeak) {
+TEST(FlashAirUnreachable, EveryOperationFailsWithTheClientsWordsAndShowsNothing) {
   LoopbackPort closed(false);
-  ScriptedUi ui;
-  const FlashAirCard card{closed.host(), ui};
+  const FlashAirCard card{closed.host()};
   std::string data;
-
-  EXPECT_FALSE(FlashAirUpload(card, "SERVO.LOG", std::string(128, '\0'), false));
-  EXPECT_FALSE(FlashAirGet(card, "command.cgi?op=100&DIR=/", data, 4096, false));
-  EXPECT_TRUE(ui.shown.empty()) << "with errors off nothing comes from the GET";
-
-  EXPECT_FALSE(FlashAirUpload(card, "SERVO.LOG", "x", true));
-  EXPECT_FALSE(FlashAirPost(card, "SERVO.LOG", "x"));
-  EXPECT_EQ(FlashAirDownload(card, "ADDON/CAPTURE.LOG", data, 128), 0u);
-  ASSERT_EQ(ui.shownIds(), std::vector<int>(3, kMsgFlashAirFailed));
-  for (const auto& shown : ui.shown) {
-    EXPECT_EQ(shown.args, std::vector<std::string>{KindText(kMsgHttpCannotConnect)});
-    const std::string& text = shown.details;
+  const LinkResult results[] = {
+      FlashAirUpload(card, "SERVO.LOG", std::string(128, '\0')),
+      FlashAirGet(card, "command.cgi?op=100&DIR=/", data, 4096),
+      FlashAirPost(card, "SERVO.LOG", "x"),
+      FlashAirFetch(card, "ADDON/CAPTURE.LOG", data, 128),
+  };
+  for (const LinkResult& result : results) {
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.unanswered());
+    EXPECT_FALSE(result.missing());
+    const LinkFailure& failure = result.failure();
+    EXPECT_EQ(failure.messageId, kMsgFlashAirFailed);
+    EXPECT_EQ(failure.args, std::vector<std::string>{KindText(kMsgHttpCannotConnect)});
+    const std::string& text = failure.details;
     EXPECT_FALSE(text.empty());
     EXPECT_LE(text.size(), 259u);
     EXPECT_GE(static_cast<unsigned char>(text.back()), 0x20) << "no line end left over";
   }
+
+  // Shown, it is one box; told inside another box, its kind and words follow each other.
+  ScriptedUi ui;
+  ShowLinkFailure(ui, results[0].failure());
+  ASSERT_EQ(ui.shownIds(), std::vector<int>{kMsgFlashAirFailed});
+  EXPECT_EQ(ui.shown[0].details, results[0].failure().details);
+  EXPECT_EQ(LinkFailureText(results[0].failure()),
+            SystemText("FlashAirとの通信に失敗しました[接続できません]\n") +
+                results[0].failure().details);
 }
 
 TEST(HttpClient, ACardThatStopsAnsweringEndsTheRequest) {

@@ -5,8 +5,10 @@
 #include <gmock/gmock.h>
 
 #include <memory>
+#include <optional>
 
 #include "commands/undo_commands.h"
+#include "fakes/loopback_server.h"
 #include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
 #include "platform/file_io.h"
@@ -303,6 +305,24 @@ TEST_F(EditorWindowTest, TheSwatchAndMouthBoxSetTheCurrentPosesLeds) {
   ui.SetChecked(ctl::kMouth, false);
   Click(ctl::kMouth);
   EXPECT_EQ(document().current().mouth, 0);
+}
+
+TEST_F(EditorWindowTest, ACardCheckThatFindsTheCardGoneEndsTheLinkThroughIt) {
+  std::optional<CannedCard> card;
+  card.emplace([](const CannedCard::Request&) { return CannedCard::Reply(200, "SUCCESS"); });
+  Start("[REMOTE]\nFLASH_AIR=1\nFLASH_AIR_HOST=" + card->host() + "\n");
+  ui.SetChecked(ctl::kRemoteConnection, true);
+  Click(ctl::kRemoteConnection);
+  ASSERT_TRUE(ui.IsChecked(ctl::kRemoteConnection));
+  ASSERT_THAT(ui.shown, IsEmpty());
+
+  card.reset();
+  ui.modalCommands = {kIdOk};  // the parameters as they are: FlashAir ticked
+  Click(ctl::kParameters);
+  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgFlashAirFailed));
+  EXPECT_FALSE(document().useFlashAir);
+  EXPECT_FALSE(ui.IsChecked(ctl::kRemoteConnection)) << "not shown as on through a card gone";
+  EXPECT_TRUE(ui.IsEnabled(ctl::kDirectExecute));
 }
 
 TEST_F(EditorWindowTest, EveryControlOfTheWindowIsRouted) {

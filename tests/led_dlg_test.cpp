@@ -9,6 +9,7 @@
 
 #include "commands/led_commands.h"
 #include "fakes/editor_fixture.h"
+#include "fakes/loopback_server.h"
 #include "formats/program_writer.h"
 #include "formats/records.h"
 #include "link/pose_record_options.h"
@@ -200,6 +201,21 @@ TEST_F(LedLiveSendTest, ARefusedTravelTimeSendsNothing) {
   Run({Tick(led::kLiveSend, true), Close()});
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgTravelTimeTooShort));
   EXPECT_EQ(Sent(), "<missing>");
+}
+
+TEST_F(LedLiveSendTest, ACardThatFailsIsReportedOnceAndEndsTheLiveSendAndTheLink) {
+  LoopbackPort gone(false);
+  document->useFlashAir = true;
+  document->flashAirHost = gone.host();
+  ui.SetChecked(ctl::kRemoteConnection, true);
+  ui.colorAnswers = {0x00000010};
+  Run({Tick(led::kLiveSend, true),
+       Expect([](ScriptedControls& c) { EXPECT_FALSE(c.IsChecked(led::kLiveSend)); }), Pick(4),
+       Click(led::kMouth), Close()});
+  ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgFlashAirFailed)) << "one box, not one per change";
+  EXPECT_FALSE(ui.shown[0].details.empty());
+  EXPECT_EQ(pose().mouth, 0x10) << "the changes still go into the pose";
+  EXPECT_FALSE(ui.IsChecked(ctl::kRemoteConnection)) << "the window shows the link ended";
 }
 
 TEST_F(LedDlgTest, TheDetailsButtonOffersTheOriginPoseFirst) {

@@ -16,7 +16,6 @@
 namespace kz::testing {
 namespace {
 
-using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Step = ScriptedUi::ModalStep;
@@ -141,7 +140,7 @@ TEST_F(ParamDlgTest, CancelKeepsEverythingButTheRemoteFileChosen) {
 TEST_F(ParamDlgTest, AnUnreachableFlashAirIsStoredOffAndTheDialogStillCloses) {
   document->flashAirHost = "127.0.0.1:1";  // nothing listens there
   EXPECT_TRUE(Run({Tick(param::kFlashAir, true), Click(kIdOk)}));
-  EXPECT_THAT(ui.shownIds(), Contains(kMsgFlashAirUnreachable));
+  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgFlashAirFailed)) << "one box for the one failure";
   EXPECT_FALSE(document->useFlashAir);
   EXPECT_EQ(Written().back(), "0");
 }

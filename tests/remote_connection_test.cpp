@@ -249,7 +249,7 @@ TEST_F(RemoteConnectionTest, WithoutAWindowTheLinkOpensAndClosesOnTheKnownCard) 
   EXPECT_EQ(CardFile("CAPTURE.LOG"), Zeros(128));
   EXPECT_EQ(CardFile("SERVO.LOG"), "\x3C\x50\x0F\x27" + Zeros(124));
   document->playing = true;
-  CloseRemoteConnection(*document, ui);
+  CloseRemoteConnection(*document);
   EXPECT_FALSE(document->playing);
   EXPECT_EQ(CardFile("SERVO.LOG"), Zeros(128));
   EXPECT_THAT(ui.shown, IsEmpty());
@@ -315,7 +315,7 @@ TEST_F(FlashAirConnectionTest, TheCardCheckLooksAtTheMainProgramAndAddon) {
        {kMsgOriginalMainProgram}},
       {"no main program", 1, "", -1, false, true, {kMsgOriginalMainProgram}},
       {"listed after 4096 bytes", 1, "", 80000, true, true, {kMsgOriginalMainProgram}},
-      {"no ADDON", 1, "", 80000, false, false, {kMsgFlashAirFailed, kMsgFlashAirProgramFailed}},
+      {"no ADDON", 1, "", 80000, false, false, {kMsgFlashAirProgramFailed}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -336,6 +336,10 @@ TEST_F(FlashAirConnectionTest, TheCardCheckLooksAtTheMainProgramAndAddon) {
     if (!c.shown.empty()) {
       EXPECT_EQ(ui.shown.back().kind,
                 c.shown.back() == kMsgOriginalMainProgram ? BoxKind::kExclamation : BoxKind::kOk);
+      if (c.shown.back() == kMsgFlashAirProgramFailed) {
+        EXPECT_NE(ui.shown.back().details.find("HTTP 404"), std::string::npos)
+            << "what the card answered goes into the details";
+      }
     }
     EXPECT_EQ(document->useFlashAir, c.shown.empty());
     EXPECT_EQ(Setting("FLASH_AIR"), c.shown.empty() ? "1" : "<none>");
@@ -347,8 +351,10 @@ TEST_F(FlashAirConnectionTest, ACardThatDoesNotAnswerIsUnreachable) {
   Start();
   card.Stop();
   EXPECT_FALSE(CheckFlashAirCard(*document, ui));
-  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgFlashAirFailed, kMsgFlashAirUnreachable));
+  ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgFlashAirFailed));
+  EXPECT_FALSE(ui.shown[0].details.empty()) << "the HTTP client's words";
   EXPECT_FALSE(document->useFlashAir);
+  EXPECT_TRUE(document->linkFailed);
 }
 
 TEST_F(FlashAirConnectionTest, ConnectingOverWiFiNeedsNoCardFolder) {

@@ -88,6 +88,7 @@ TEST_F(SendToRobotTest, AnUnwritableCardIsTriedEightTimesThenForgotten) {
     EXPECT_EQ(ui.shown[0].kind, BoxKind::kOk);
     EXPECT_EQ(document->cardFolder, "");
     EXPECT_EQ(FolderSetting(), "") << "the next connection asks for the card again";
+    EXPECT_TRUE(document->linkFailed);
   }
 }
 
@@ -122,15 +123,15 @@ TEST_F(SendToRobotTest, NothingToSendOrNowhereToSendIt) {
 }
 
 TEST_F(SendToRobotTest, ClearingOverwritesOnlyAnExistingPoseFile) {
-  EXPECT_FALSE(ClearPoseFile(*document, ui));
+  EXPECT_FALSE(ClearPoseFile(*document));
   EXPECT_EQ(Addon("SERVO.LOG"), "<missing>") << "a missing file is not created";
 
   folder.Write("card/ADDON/SERVO.LOG", std::string(128, '\x7F'));
-  EXPECT_TRUE(ClearPoseFile(*document, ui));
+  EXPECT_TRUE(ClearPoseFile(*document));
   EXPECT_EQ(Addon("SERVO.LOG"), std::string(128, '\0'));
 
   document->cardFolder.clear();
-  EXPECT_FALSE(ClearPoseFile(*document, ui));
+  EXPECT_FALSE(ClearPoseFile(*document));
   EXPECT_THAT(ui.shown, IsEmpty());
 }
 
@@ -140,7 +141,7 @@ TEST_F(SendToRobotTest, ClearingWorksOnALongCardPath) {
   folder.Write(deep + "ADDON/SERVO.LOG", std::string(128, '\x7F'));
   document->cardFolder = folder.Path(deep);
   ASSERT_GT(document->cardFolder.size() + 15, 128u);
-  EXPECT_TRUE(ClearPoseFile(*document, ui));
+  EXPECT_TRUE(ClearPoseFile(*document));
   EXPECT_EQ(folder.Read(deep + "ADDON/SERVO.LOG"), std::string(128, '\0'));
 }
 
@@ -154,7 +155,7 @@ TEST_F(SendToRobotTest, ALinkOnTheCardIsNeverWrittenThrough) {
   EXPECT_EQ(ui.shown[0].args, std::vector<std::string>{Card() + "ADDON/SERVO.LOG"});
   EXPECT_THAT(sleeps, IsEmpty()) << "waiting cannot help";
   EXPECT_EQ(document->cardFolder, Card()) << "the card folder itself is right";
-  EXPECT_FALSE(ClearPoseFile(*document, ui));
+  EXPECT_FALSE(ClearPoseFile(*document));
   EXPECT_EQ(ui.shown.size(), 1u) << "clearing stays quiet";
   EXPECT_EQ(folder.Read("victim.txt"), "the user's file");
   EXPECT_TRUE(fs::is_symlink(folder.Path("card/ADDON/SERVO.LOG")));
@@ -213,20 +214,30 @@ TEST_F(SendToRobotTest, OverFlashAirTheRecordsAreUploaded) {
             PoseRecord(document->motion.poses[1], PoseRecordOptionsOf(*document)));
   ASSERT_TRUE(Send(kCommandConnect));
   EXPECT_EQ(Addon("REMOTE.LOG"), CommandRecord(kCommandConnect));
-  EXPECT_FALSE(ClearPoseFile(*document, ui)) << "over Wi-Fi clearing never reports success";
+  EXPECT_FALSE(ClearPoseFile(*document)) << "over Wi-Fi clearing never reports success";
   EXPECT_EQ(Addon("SERVO.LOG"), std::string(128, '\0'));
   EXPECT_THAT(ui.shown, IsEmpty());
   EXPECT_THAT(sleeps, IsEmpty());
 
   // The card goes away.
   server.Stop();
-  EXPECT_FALSE(ClearPoseFile(*document, ui));
+  EXPECT_FALSE(ClearPoseFile(*document));
   EXPECT_THAT(ui.shown, IsEmpty()) << "clearing asks the card quietly";
+  EXPECT_FALSE(document->linkFailed);
   EXPECT_FALSE(Send(0));
-  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgFlashAirFailed, kMsgFlashAirUnreachable));
-  EXPECT_EQ(ui.shown[1].kind, BoxKind::kOk);
+  // One box: what failed, with the HTTP client's words in its details.
+  ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgFlashAirFailed));
+  EXPECT_EQ(ui.shown[0].kind, BoxKind::kOk);
+  EXPECT_EQ(ui.shown[0].args, std::vector<std::string>{SystemText("接続できません")});
+  EXPECT_FALSE(ui.shown[0].details.empty());
+  EXPECT_TRUE(document->linkFailed);
   EXPECT_THAT(sleeps, IsEmpty()) << "the Wi-Fi road does not retry";
   EXPECT_EQ(document->cardFolder, Card()) << "the card folder is kept";
+
+  // Back again, the link works and says so.
+  ASSERT_EQ(server.Start(port), port);
+  EXPECT_TRUE(Send(0));
+  EXPECT_FALSE(document->linkFailed);
 }
 
 }  // namespace

@@ -219,9 +219,14 @@ TEST_P(FlashAirLogsTest, ACardThatDoesNotAnswerHasNoLogs) {
   Begin(1);
   card->Stop();
   EXPECT_FALSE(Import());
-  // The card could not be read: that is reported as such, not as no logs.
-  EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgFlashAirFailed, kMsgServoLogDownloadFailed));
-  EXPECT_EQ(ui.shown[1].args, std::vector<std::string>{SystemText("ADDON/サーボ01.LOG")});
+  // The card could not be read: that is reported as such, not as no logs,
+  // in one box whose details say what the card did.
+  ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgServoLogDownloadFailed));
+  EXPECT_EQ(ui.shown[0].args, std::vector<std::string>{SystemText("ADDON/サーボ01.LOG")});
+  EXPECT_EQ(
+      ui.shown[0].details.rfind(SystemText("FlashAirとの通信に失敗しました[接続できません]\n"), 0),
+      0u)
+      << ui.shown[0].details;
   EXPECT_THAT(Tabs(), ElementsAre("ポーズ1"));
 }
 

@@ -54,6 +54,7 @@ bool SettleUnsavedEdits(MotionDocument& document, EditorUi& ui) {
 // The model decides whether servo logs and synchronised starts exist.
 bool EditParametersAndRestrictions(MotionDocument& document, EditorUi& ui) {
   if (!EditParameters(document, ui)) return false;
+  FollowLinkFailure(document, ui.controls);  // its card check may have found the card gone
   const bool modelOne = document.kazoModel == 1;
   ui.controls.Enable(ctl::kReadLogs, modelOne);
   ui.controls.Enable(ctl::kStartSync, modelOne);
@@ -287,8 +288,7 @@ CKZMotionDlg::CKZMotionDlg(std::string iniPath, Prompts& prompts, Dialogs& dialo
     : document_(std::make_unique<MotionDocument>(std::move(iniPath))),
       prompts_(prompts),
       dialogs_(dialogs) {
-  InstallFlashAirDownload(*document_, prompts_);
-  InstallPoseFileClearing(*document_, prompts_);
+  InstallPoseFileClearing(*document_);
   InstallSimulatorClosing(*document_);
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "link/link_hooks.h"
 #include "model/editor.h"
 #include "platform/text_encoding.h"
 
@@ -12,7 +11,6 @@ CliSession::CliSession(const std::string& settingsPath, const GlobalOptions& opt
                        std::FILE* messages)
     : document(settingsPath), prompts(options.yes, messages) {
   document.settingsReadOnly = true;
-  InstallFlashAirDownload(document, prompts);
   LoadEditorSettings(document);
   document.setupOverride = options.setupPath;
 }

@@ -132,8 +132,7 @@ class StoppablePrompts : public Prompts {
 };
 
 // Clears the card's pose file, giving up after `budget`.
-void ClearPoseFileWithin(MotionDocument& document, Prompts& prompts,
-                         std::chrono::milliseconds budget) {
+void ClearPoseFileWithin(MotionDocument& document, std::chrono::milliseconds budget) {
   ResumeHttpRequests();
   std::mutex mutex;
   std::condition_variable finished;
@@ -142,7 +141,7 @@ void ClearPoseFileWithin(MotionDocument& document, Prompts& prompts,
     std::unique_lock lock(mutex);
     if (!finished.wait_for(lock, budget, [&] { return done; })) AbortHttpRequests();
   });
-  ClearPoseFile(document, prompts);
+  ClearPoseFile(document);
   {
     std::lock_guard lock(mutex);
     done = true;
@@ -196,7 +195,7 @@ int RunPlay(const std::string& settingsPath, const GlobalOptions& options,
   }
   // Stopped: the robot should not take the last pose up again.
   document.playing = false;
-  ClearPoseFileWithin(document, prompts, kClearAfterStop);
+  ClearPoseFileWithin(document, kClearAfterStop);
   std::fputs("stopped\n", stdout);
   return kStopped;
 }

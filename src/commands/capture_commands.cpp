@@ -1,6 +1,7 @@
 #include "commands/capture_commands.h"
 
 #include "commands/pose_editing.h"
+#include "commands/remote_connection_commands.h"
 #include "formats/records.h"
 #include "link/capture.h"
 #include "model/editor.h"
@@ -14,6 +15,7 @@ namespace kz {
 
 bool CapturePose(MotionDocument& document, EditorUi& ui) {
   const auto record = TakeCapture(document, ui.prompts);
+  FollowLinkFailure(document, ui.controls);
   if (!record) return false;
   const auto servos = *RecordServos(*record);
 

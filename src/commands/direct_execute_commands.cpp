@@ -38,24 +38,9 @@ std::string InitialProgramName(const std::string& last) {
   return (dot == std::string::npos ? std::string() : last.substr(0, dot)) + ".KM4";
 }
 
-// Over Wi-Fi the standard values come from the card's setup file, unless
-// the user named one: given for this run (--setup) or chosen in the editor
-// before. That one is read as over USB, with the same checks and messages.
-bool LoadStandardValuesOverWifi(MotionDocument& document, CommandUi ui) {
-  const bool named =
-      document.setupOverride || FileExists(document.settings().ReadText(setting::kSetupPath));
-  if (!named) return LoadStandardValues(document, ui);
-  document.useFlashAir = false;
-  const bool loaded = LoadStandardValues(document, ui);
-  document.useFlashAir = true;
-  return loaded;
-}
-
-// The standard values, loaded from the setup file for the road in use when
-// they are not there yet.
+// The standard values, loaded when they are not there yet.
 bool HaveStandardValues(MotionDocument& document, CommandUi ui) {
-  return document.standardValues || (document.useFlashAir ? LoadStandardValuesOverWifi(document, ui)
-                                                          : LoadStandardValues(document, ui));
+  return document.standardValues || LoadStandardValues(document, ui);
 }
 
 // A program from elsewhere may hold poses the robot must never get: its

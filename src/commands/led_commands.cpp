@@ -2,6 +2,7 @@
 
 #include "commands/eye_commands.h"
 #include "commands/pose_editing.h"
+#include "commands/remote_connection_commands.h"
 #include "dialogs/led_dlg.h"
 #include "ui/control_ids.h"
 #include "ui/messages.h"
@@ -37,6 +38,8 @@ void LedDetails(MotionDocument& document, EditorUi& ui) {
   }
   CLedDlg dialog(document, ui, [&] { ConvertEyePatterns(document, ui.prompts, ui.dialogs); });
   ui.dialogs.RunModal(dialog);
+  // Its live sends may have found the card gone.
+  FollowLinkFailure(document, ui.controls);
   if (!document.hasCurrentPose()) return;
   ui.controls.Redraw(ctl::kEyeSwatch);
   ui.controls.SetChecked(ctl::kMouth, document.current().mouth != 0);

@@ -1,5 +1,6 @@
 #include "commands/playback_commands.h"
 
+#include "commands/remote_connection_commands.h"
 #include "link/playback.h"
 #include "link/send_to_robot.h"
 #include "model/editor.h"
@@ -14,7 +15,10 @@ constexpr int kPlaybackTimer = 0;
 }  // namespace
 
 bool RemoteSendCurrentPose(MotionDocument& document, EditorUi& ui) {
-  return CommitEditor(document, ui) && SendToRobot(document, ui.prompts, document.currentPose);
+  if (!CommitEditor(document, ui)) return false;
+  const bool sent = SendToRobot(document, ui.prompts, document.currentPose);
+  FollowLinkFailure(document, ui.controls);
+  return sent;
 }
 
 void TogglePlayback(MotionDocument& document, EditorUi& ui) {
@@ -45,6 +49,7 @@ void PlaybackStep(MotionDocument& document, EditorUi& ui) {
     ui.controls.StartTimer(kPlaybackTimer, sent.waitMs);
   else
     ui.controls.SetChecked(ctl::kReplay, false);
+  FollowLinkFailure(document, ui.controls);
 }
 
 }  // namespace kz

@@ -50,16 +50,27 @@ void Connect(MotionDocument& document, EditorUi& ui, const SleepFunction& sleep)
   ShowConnected(document, ui.controls);
 }
 
+void StopPlayback(MotionDocument& document, Controls& controls) {
+  if (!document.playing) return;
+  document.playing = false;
+  controls.SetChecked(ctl::kReplay, false);
+  controls.StopTimer(kPlaybackTimer);
+}
+
 void Disconnect(MotionDocument& document, EditorUi& ui) {
-  if (document.playing) {
-    ui.controls.SetChecked(ctl::kReplay, false);
-    ui.controls.StopTimer(kPlaybackTimer);
-  }
-  CloseRemoteConnection(document, ui.prompts);
+  StopPlayback(document, ui.controls);
+  CloseRemoteConnection(document);
   ShowIdle(ui.controls);
 }
 
 }  // namespace
+
+void FollowLinkFailure(MotionDocument& document, Controls& controls) {
+  if (!document.linkFailed || !controls.IsChecked(ctl::kRemoteConnection)) return;
+  // The card is not written to again: it has just failed.
+  StopPlayback(document, controls);
+  ShowIdle(controls);
+}
 
 void ToggleRemoteConnection(MotionDocument& document, EditorUi& ui, const SleepFunction& sleep) {
   if (ui.controls.IsChecked(ctl::kRemoteConnection))

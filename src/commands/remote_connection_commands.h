@@ -15,4 +15,9 @@ namespace kz {
 void ToggleRemoteConnection(MotionDocument& document, EditorUi& ui,
                             const SleepFunction& sleep = SleepMilliseconds);
 
+// After an exchange with the robot: a remote connection whose card has just
+// failed is shown as it is, ended (the box cleared, playback stopped, the
+// robot controls idle), so that the next connect starts it afresh.
+void FollowLinkFailure(MotionDocument& document, Controls& controls);
+
 }  // namespace kz

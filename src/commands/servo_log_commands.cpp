@@ -61,21 +61,19 @@ std::optional<ServoLogSeries> ChooseFirstLog(const MotionDocument& document, Com
   return first;
 }
 
-// The bytes of log `number`, at most kReadLimit; empty when it is missing.
-// nullopt when the card could not be read (it has said why): that is no end
-// of the series.
-std::optional<std::string> ReadLog(MotionDocument& document, Prompts& prompts,
-                                   const std::string& folder, int number) {
-  std::string bytes;
+// The bytes of log `number`, at most kReadLimit, in `bytes`; empty when it
+// is missing. A card that could not be read is no end of the series: that
+// failure comes back.
+LinkResult ReadLog(const MotionDocument& document, const std::string& folder, int number,
+                   std::string& bytes) {
   if (document.useFlashAir) {
-    if (FlashAirFetch(FlashAirCardOf(document, prompts), CardLogPath(number), bytes, kReadLimit) ==
-        CardFile::kFailed)
-      return std::nullopt;
-  } else {
-    // The robot may have written the log behind the page cache's back.
-    bytes = ReadCardSector(folder + LogName(number)).value_or(std::string());
+    const LinkResult read =
+        FlashAirFetch(FlashAirCardOf(document), CardLogPath(number), bytes, kReadLimit);
+    return read.missing() ? LinkResult() : read;
   }
-  return bytes;
+  // The robot may have written the log behind the page cache's back.
+  bytes = ReadCardSector(folder + LogName(number)).value_or(std::string());
+  return {};
 }
 
 }  // namespace
@@ -103,15 +101,17 @@ LogSeriesRead ReadServoLogSeries(MotionDocument& document, CommandUi ui,
 
   bool unreadable = false;
   for (int number = 1; number <= document.maxPose; ++number) {
-    const auto bytes = ReadLog(document, ui.prompts, folder, number);
-    if (!bytes) {
+    std::string bytes;
+    if (const LinkResult read = ReadLog(document, folder, number, bytes); !read) {
+      // One box: which log, that reading stops, and the card's failure.
       ui.prompts.ShowMessage(kMsgServoLogDownloadFailed, BoxKind::kOk,
-                             {std::string("ADDON/") + LogName(number)});
+                             {std::string("ADDON/") + LogName(number)},
+                             LinkFailureText(read.failure()));
       if (number == 1) return LogSeriesRead::kNothing;
       unreadable = true;
       break;
     }
-    auto values = DecodeServoLog(*bytes);
+    auto values = DecodeServoLog(bytes);
     if (!values) {
       if (number > 1) break;  // the series is complete
       ui.prompts.ShowMessage(kMsgNoServoLogs, BoxKind::kOk);

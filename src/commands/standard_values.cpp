@@ -2,6 +2,7 @@
 
 #include "commands/setup_file.h"
 #include "formats/setup_file.h"
+#include "link/flashair.h"
 #include "platform/file_io.h"
 #include "platform/program_location.h"
 #include "ui/messages.h"
@@ -9,52 +10,72 @@
 namespace kz {
 namespace {
 
-bool ReadSetupFile(MotionDocument& document, CommandUi ui, std::string& path,
-                   std::string& contents) {
-  Settings settings = document.settings();
-  path = document.setupOverride.value_or(settings.ReadText(setting::kSetupPath));
-  if (path.empty() || !FileExists(path)) {
-    ui.prompts.ShowMessage(kMsgSetupNotLoaded, BoxKind::kInformation);
-    const bool binary = document.kazoModel == 2;
-    FileDialogRequest request = SetupFileRequest(document, path);
-    // Nothing named yet: an editor, installed or built, offers the sample
-    // setup file it carries (a model-1 STARTUP.XML). It is never taken unasked: the
-    // standard values are the user's own robot's.
-    if (path.empty() && !binary) request.initialName = SampleSetup().value_or("");
-    const auto answer = ui.dialogs.AskFile(request);
-    if (!answer) return false;
-    path = answer->path;
-    document.setupOverride.reset();
-  }
+constexpr const char* kCardSetupFile = "STARTUP.XML";
+
+// The setup file named for this run, else the one the settings remember.
+std::string NamedSetupPath(const MotionDocument& document) {
+  return document.setupOverride.value_or(document.settings().ReadText(setting::kSetupPath));
+}
+
+// The file dialog for the setup file, starting at `path`; nullopt when the
+// user cancels.
+std::optional<std::string> AskSetupFile(const MotionDocument& document, CommandUi ui,
+                                        const std::string& path) {
+  FileDialogRequest request = SetupFileRequest(document, path);
+  // Nothing named yet: an editor, installed or built, offers the sample
+  // setup file it carries (a model-1 STARTUP.XML). It is never taken unasked:
+  // the standard values are the user's own robot's.
+  if (path.empty() && document.kazoModel != 2) request.initialName = SampleSetup().value_or("");
+  const auto answer = ui.dialogs.AskFile(request);
+  if (!answer) return std::nullopt;
+  return answer->path;
+}
+
+// The setup file's text from the Wi-Fi card. When the card cannot give it,
+// one box says why and the user may pick a file of this computer instead:
+// a card that is down never stops offline work.
+bool ReadCardSetupFile(MotionDocument& document, CommandUi ui, std::string& contents) {
+  const LinkResult read =
+      FlashAirFetch(FlashAirCardOf(document), kCardSetupFile, contents, kSetupFileCapacity);
+  document.linkFailed = !read && !read.missing();
+  if (read) return true;
+  ui.prompts.ShowMessage(kMsgCardSetupUnreadable, BoxKind::kInformation, {},
+                         LinkFailureText(read.failure()));
+  return false;
+}
+
+bool ReadLocalSetupFile(MotionDocument& document, CommandUi ui, const std::string& path,
+                        std::string& contents) {
   if (!ReadWholeFile(path, contents, kSetupFileCapacity)) {
     ui.prompts.ShowMessage(kMsgSetupReadFailed);
     return false;
   }
   // A file given for this run only is not remembered.
-  if (!document.setupOverride) settings.WriteText(setting::kSetupPath, path);
+  if (!document.setupOverride) document.settings().WriteText(setting::kSetupPath, path);
   return true;
-}
-
-// The card's file is STARTUP.XML, whatever the local one is called.
-std::optional<StandardValues> ParsedStandardValues(const std::string& path,
-                                                   const std::string& contents, bool flashAir) {
-  return ParseSetupFile(flashAir ? "STARTUP.XML" : path, contents);
 }
 
 }  // namespace
 
 bool LoadStandardValues(MotionDocument& document, CommandUi ui) {
+  std::string path = NamedSetupPath(document);
   std::string contents;
-  std::string path;
-  if (document.useFlashAir) {
-    // A failed download leaves no text, which then fails to parse below.
-    if (!document.flashAirDownload ||
-        !document.flashAirDownload(document, "STARTUP.XML", contents, kSetupFileCapacity))
-      contents.clear();
-  } else if (!ReadSetupFile(document, ui, path, contents)) {
-    return false;
+  bool fromCard = false;
+  if (path.empty() || !FileExists(path)) {
+    if (document.useFlashAir)
+      fromCard = ReadCardSetupFile(document, ui, contents);
+    else
+      ui.prompts.ShowMessage(kMsgSetupNotLoaded, BoxKind::kInformation);
+    if (!fromCard) {
+      const auto chosen = AskSetupFile(document, ui, path);
+      if (!chosen) return false;
+      path = *chosen;
+      document.setupOverride.reset();
+    }
   }
-  const auto values = ParsedStandardValues(path, contents, document.useFlashAir);
+  if (!fromCard && !ReadLocalSetupFile(document, ui, path, contents)) return false;
+  // The card's file is the text one, whatever the settings name.
+  const auto values = ParseSetupFile(fromCard ? kCardSetupFile : path, contents);
   if (!values) {
     ui.prompts.ShowMessage(kMsgSetupReadFailed);
     document.standardValues.reset();
@@ -66,11 +87,10 @@ bool LoadStandardValues(MotionDocument& document, CommandUi ui) {
 
 std::optional<StandardValues> PeekStandardValues(const MotionDocument& document) {
   if (document.standardValues) return document.standardValues;
-  const std::string path =
-      document.setupOverride.value_or(document.settings().ReadText(setting::kSetupPath));
+  const std::string path = NamedSetupPath(document);
   std::string contents;
   if (path.empty() || !ReadWholeFile(path, contents, kSetupFileCapacity)) return std::nullopt;
-  return ParsedStandardValues(path, contents, false);
+  return ParseSetupFile(path, contents);
 }
 
 const StandardValues* RequireStandardValues(MotionDocument& document, CommandUi ui) {

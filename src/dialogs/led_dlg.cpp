@@ -158,10 +158,13 @@ void CLedDlg::SelectPattern(Controls& controls, int pattern) {
   controls.SelectListItem(led::kPatterns, pattern < patternCount_ ? pattern : -1);
 }
 
-void CLedDlg::LiveSend(const Controls& controls) {
+void CLedDlg::LiveSend(Controls& controls) {
   if (!controls.IsChecked(led::kLiveSend)) return;
   if (!CommitEditor(*document, mainWindow_)) return;
-  SendToRobot(*document, mainWindow_.prompts, document->currentPose);
+  // A send that failed has said why; the next changes are not sent into the
+  // same failure, each with a box of its own.
+  if (!SendToRobot(*document, mainWindow_.prompts, document->currentPose))
+    controls.SetChecked(led::kLiveSend, false);
 }
 
 }  // namespace kz

@@ -55,7 +55,8 @@ class CLedDlg : public DialogLogic {
   void PickPattern(Controls& controls);
   // Selects the entry of `pattern`; none for a number beyond the list.
   void SelectPattern(Controls& controls, int pattern);
-  void LiveSend(const Controls& controls);
+  // Sends the pose while the live-send box is set; a failed send clears it.
+  void LiveSend(Controls& controls);
 
   EditorUi& mainWindow_;
   std::function<void()> convertEyes_;

@@ -272,6 +272,7 @@ void EditorWindow::FollowClipboard() {
 QString EditorWindow::LinkText() const {
   if (IsChecked(ctl::kSimulator)) return UiText({"シミュレーター接続中", "Simulator linked"});
   if (IsChecked(ctl::kRemoteConnection)) return UiText({"リモート接続中", "Remote link on"});
+  if (editor_.document()->linkFailed) return UiText({"接続失敗", "Link failed"});
   return UiText({"未接続", "Not linked"});
 }
 

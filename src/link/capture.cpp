@@ -32,13 +32,18 @@ std::optional<std::string> ReadCaptureRecord(MotionDocument& document, Prompts& 
     std::string record;
     // One byte more than a record, so that a longer file shows as the wrong
     // length instead of being cut to look right.
-    const CardFile file = FlashAirFetch(FlashAirCardOf(document, prompts),
-                                        std::string(kAddonFolderName) + "/" + kCaptureFileName,
-                                        record, kCaptureRecordSize + 1);
-    if (file == CardFile::kRead && record.size() == kCaptureRecordSize) return record;
-    // A file of another length is as unreadable as on the card drive; a
-    // transport failure has said so already.
-    if (file != CardFile::kFailed) prompts.ShowMessage(kMsgCaptureReadFailed);
+    const LinkResult read = FlashAirFetch(FlashAirCardOf(document),
+                                          std::string(kAddonFolderName) + "/" + kCaptureFileName,
+                                          record, kCaptureRecordSize + 1);
+    // A file the card does not have is no failure of the link.
+    document.linkFailed = !read && !read.missing();
+    if (read && record.size() == kCaptureRecordSize) return record;
+    // A missing file, or one of another length, is as unreadable as on the
+    // card drive; any other failure says what it was.
+    if (read || read.missing())
+      prompts.ShowMessage(kMsgCaptureReadFailed);
+    else
+      ShowLinkFailure(prompts, read.failure());
     return std::nullopt;
   }
   const std::string path = target.folder + kCaptureFileName;

@@ -14,8 +14,9 @@ namespace kz {
 // CAPTURE.LOG.
 
 // The 128-byte capture record from the card drive or the Wi-Fi card;
-// nullopt, after message 153 (or the transport's 166), when it could not be
-// read whole.
+// nullopt, after message 153 (or, for a card that fails otherwise than by
+// not having the file, the transport's 166, which marks the link failed),
+// when it could not be read whole.
 std::optional<std::string> ReadCaptureRecord(MotionDocument& document, Prompts& prompts);
 
 // A capture that holds servo values: a known simulator is asked to write one

@@ -16,11 +16,10 @@ bool UploadLocalFile(MotionDocument& document, Prompts& prompts, const std::stri
     prompts.ShowMessage(kMsgProgramReadFailed);
     return false;
   }
-  if (!FlashAirUpload(FlashAirCardOf(document, prompts), cardName, data, true)) {
-    prompts.ShowMessage(kMsgFlashAirUnreachable);
-    return false;
-  }
-  return true;
+  const LinkResult uploaded = FlashAirUpload(FlashAirCardOf(document), cardName, data);
+  document.linkFailed = !uploaded.ok();
+  if (!uploaded) ShowLinkFailure(prompts, uploaded.failure());
+  return uploaded.ok();
 }
 
 bool CopyLocalFileToCard(const MotionDocument& document, Prompts& prompts,

@@ -13,7 +13,8 @@ inline constexpr const char* kDirectBinaryName = "TEMP.BIN";   // model 2, Wi-Fi
 inline constexpr const char* kStartupImageName = "STARTUP.BIN";
 
 // Uploads the local file `localPath` (CP932) to the FlashAir card's ADDON as
-// `cardName`. Message 125 when it cannot be read, 167 when the upload fails.
+// `cardName`. Message 125 when it cannot be read; when the upload fails, the
+// one box that says why, and the link is marked failed.
 bool UploadLocalFile(MotionDocument& document, Prompts& prompts, const std::string& localPath,
                      const std::string& cardName);
 

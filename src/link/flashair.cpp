@@ -1,5 +1,8 @@
 #include "link/flashair.h"
 
+#include <optional>
+#include <utility>
+
 #include "link/card_host.h"
 #include "platform/http_client.h"
 #include "platform/text_encoding.h"
@@ -14,7 +17,6 @@ constexpr std::size_t kPrepareAnswerCapacity = 16;
 constexpr std::size_t kPostAnswerCapacity = 256;
 constexpr std::size_t kQuotedAnswer = 64;
 constexpr long kStatusOk = 200;
-constexpr long kStatusNotFound = 404;
 
 std::string UrlOf(const FlashAirCard& card, std::string_view path) {
   std::string url = "http://" + card.host + "/";
@@ -22,36 +24,39 @@ std::string UrlOf(const FlashAirCard& card, std::string_view path) {
   return url;
 }
 
-// What went wrong, for message 166: its kind in Japanese for the text, the
-// client's own words for the details.
-struct Failure {
-  int kind;
-  std::string kindArg;
-  std::string details;
-};
+// Message 166 with what went wrong: its kind in the user's language for the
+// text, the client's own words for the details.
+LinkFailure Failure(int kind, const std::string& kindArg, std::string details, long status) {
+  const std::string kindText = Utf8ToCp932(FormatMessage(kind, {kindArg})).value_or(std::string());
+  return LinkFailure{kMsgFlashAirFailed, BoxKind::kOk, {kindText}, std::move(details), status};
+}
 
-Failure TransportFailure(const HttpResult& result) {
+LinkFailure TransportFailure(const HttpResult& result) {
   switch (result.failure) {
     case HttpFailure::kTimedOut:
-      return {kMsgHttpTimedOut, {}, result.error};
+      return Failure(kMsgHttpTimedOut, {}, result.error, 0);
     case HttpFailure::kHostNotFound:
-      return {kMsgHttpHostNotFound, {}, result.error};
+      return Failure(kMsgHttpHostNotFound, {}, result.error, 0);
     case HttpFailure::kCannotConnect:
-      return {kMsgHttpCannotConnect, {}, result.error};
+      return Failure(kMsgHttpCannotConnect, {}, result.error, 0);
     case HttpFailure::kCutShort:
-      return {kMsgHttpCutShort, {}, result.error};
+      return Failure(kMsgHttpCutShort, {}, result.error, 0);
     case HttpFailure::kAborted:
-      return {kMsgHttpAborted, {}, result.error};
+      return Failure(kMsgHttpAborted, {}, result.error, 0);
     default:
-      return {kMsgHttpOther, {}, result.error};
+      return Failure(kMsgHttpOther, {}, result.error, 0);
   }
 }
 
 // Redirects count here too: the card never sends one, and following it
 // would take the robot's files elsewhere.
-Failure StatusFailure(long status) {
+LinkFailure StatusFailure(long status) {
   const std::string number = std::to_string(status);
-  return {kMsgHttpStatus, number, "HTTP " + number};
+  return Failure(kMsgHttpStatus, number, "HTTP " + number, status);
+}
+
+LinkFailure FailureOf(const HttpResult& result) {
+  return result.answered ? StatusFailure(result.status) : TransportFailure(result);
 }
 
 // An answer quoted in the details: printable ASCII only, and short.
@@ -62,19 +67,11 @@ std::string Quoted(std::string_view answer) {
   return "answer \"" + text + "\"";
 }
 
-void Show(const FlashAirCard& card, const Failure& failure) {
-  const std::string kind =
-      Utf8ToCp932(FormatMessage(failure.kind, {failure.kindArg})).value_or(std::string());
-  card.prompts.ShowMessage(kMsgFlashAirFailed, BoxKind::kOk, {kind}, failure.details);
-}
-
 // The host text goes into a URL: anything but a host and a port is refused
 // before a request is made.
-bool HostUsable(const FlashAirCard& card, bool showErrors) {
-  if (IsCardHost(card.host)) return true;
-  if (showErrors)
-    card.prompts.ShowMessage(kMsgFlashAirHostInvalid, BoxKind::kExclamation, {card.host});
-  return false;
+std::optional<LinkFailure> UnusableHost(const FlashAirCard& card) {
+  if (IsCardHost(card.host)) return std::nullopt;
+  return LinkFailure{kMsgFlashAirHostInvalid, BoxKind::kExclamation, {card.host}, {}, 0};
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -107,70 +104,55 @@ std::string UploadBody(std::string_view name, std::string_view data) {
   return body;
 }
 
-bool FlashAirGet(const FlashAirCard& card, const std::string& path, std::string& body,
-                 std::size_t capacity, bool showErrors) {
+LinkResult FlashAirGet(const FlashAirCard& card, const std::string& path, std::string& body,
+                       std::size_t capacity) {
   body.clear();
-  if (!HostUsable(card, showErrors)) return false;
+  if (auto failure = UnusableHost(card)) return *failure;
   const HttpResult result = HttpGet(UrlOf(card, path), body, capacity);
-  if (result.answered && result.status == kStatusOk) return true;
+  if (result.answered && result.status == kStatusOk) return {};
   // An error page is not the card's answer: reading it as a listing or a
   // "SUCCESS" would let a missing folder pass.
   body.clear();
-  if (showErrors)
-    Show(card, result.answered ? StatusFailure(result.status) : TransportFailure(result));
-  return false;
+  return FailureOf(result);
 }
 
-bool FlashAirUpload(const FlashAirCard& card, const std::string& name, std::string_view data,
-                    bool showErrors) {
+LinkResult FlashAirUpload(const FlashAirCard& card, const std::string& name,
+                          std::string_view data) {
   std::string answer;
-  if (!FlashAirGet(card, kPrepareUpload, answer, kPrepareAnswerCapacity, showErrors)) return false;
-  if (!StartsWith(answer, "SUCCESS")) return false;
+  if (LinkResult prepared = FlashAirGet(card, kPrepareUpload, answer, kPrepareAnswerCapacity);
+      !prepared)
+    return prepared;
+  // Something answers at the card's address, but not as a card would.
+  if (!StartsWith(answer, "SUCCESS"))
+    return LinkFailure{kMsgFlashAirUnreachable, BoxKind::kOk, {}, Quoted(answer), kStatusOk};
   return FlashAirPost(card, name, data);
 }
 
-bool FlashAirPost(const FlashAirCard& card, const std::string& name, std::string_view data) {
-  if (!HostUsable(card, true)) return false;
+LinkResult FlashAirPost(const FlashAirCard& card, const std::string& name, std::string_view data) {
+  if (auto failure = UnusableHost(card)) return *failure;
   const std::string header =
       std::string("Content-Type: multipart/form-data;boundary=") + kUploadBoundary;
   std::string answer;
   const HttpResult result = HttpPost(UrlOf(card, "upload.cgi"), header, UploadBody(name, data),
                                      answer, kPostAnswerCapacity);
-  if (!result.answered) {
-    Show(card, TransportFailure(result));
-    return false;
-  }
-  if (result.status != kStatusOk) {
-    Show(card, StatusFailure(result.status));
-    return false;
-  }
+  if (!result.answered || result.status != kStatusOk) return FailureOf(result);
   // The card says "SUCCESS" only when it stored the file; an empty answer,
   // "ERROR" or an error page of something else on that address means the
   // robot would not find it.
-  if (result.cut || Trimmed(answer) != "SUCCESS") {
-    Show(card, Failure{kMsgCardRefusedUpload, {}, Quoted(answer)});
-    return false;
-  }
-  return true;
+  if (result.cut || Trimmed(answer) != "SUCCESS")
+    return Failure(kMsgCardRefusedUpload, {}, Quoted(answer), result.status);
+  return {};
 }
 
-CardFile FlashAirFetch(const FlashAirCard& card, const std::string& path, std::string& data,
-                       std::size_t capacity) {
+LinkResult FlashAirFetch(const FlashAirCard& card, const std::string& path, std::string& data,
+                         std::size_t capacity) {
   data.clear();
-  if (!HostUsable(card, true)) return CardFile::kFailed;
+  if (auto failure = UnusableHost(card)) return *failure;
   const HttpResult result = HttpGet(UrlOf(card, path), data, capacity);
-  if (result.answered && result.status == kStatusOk) return CardFile::kRead;
+  if (result.answered && result.status == kStatusOk) return {};
   // Neither a part of a file nor an error page is any part of the file.
   data.clear();
-  if (result.answered && result.status == kStatusNotFound) return CardFile::kMissing;
-  Show(card, result.answered ? StatusFailure(result.status) : TransportFailure(result));
-  return CardFile::kFailed;
-}
-
-std::size_t FlashAirDownload(const FlashAirCard& card, const std::string& path, std::string& data,
-                             std::size_t capacity) {
-  FlashAirFetch(card, path, data, capacity);
-  return data.size();
+  return FailureOf(result);
 }
 
 }  // namespace kz

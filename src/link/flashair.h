@@ -4,63 +4,52 @@
 #include <string>
 #include <string_view>
 
+#include "link/link_failure.h"
 #include "model/motion_document.h"
-#include "ui/prompts.h"
 
 namespace kz {
 
 // The FlashAir Wi-Fi SD card, reached over HTTP. Every operation is one
 // blocking request (or two, for an upload) to http://HOST/, HOST being
 // "name" or "name:port" (IsCardHost; any other text is refused before a
-// request, message 240). Only status 200 is an answer. Failures show message
-// 166 with their kind in Japanese; the HTTP client's own text goes into the
-// box's details.
+// request, message 240). Only status 200 is an answer. The operations show
+// nothing: a failure comes back as message 166 with its kind in the user's
+// language and the HTTP client's own words for the box's details, for the
+// caller to show once.
 
 inline constexpr const char* kUploadBoundary = "========================";
 
 struct FlashAirCard {
   std::string host;
-  Prompts& prompts;
 };
 
 // The card the document's settings name.
-inline FlashAirCard FlashAirCardOf(const MotionDocument& document, Prompts& prompts) {
-  return FlashAirCard{document.flashAirHost, prompts};
+inline FlashAirCard FlashAirCardOf(const MotionDocument& document) {
+  return FlashAirCard{document.flashAirHost};
 }
 
 // The multipart body that uploads `data` as file `name`.
 std::string UploadBody(std::string_view name, std::string_view data);
 
 // GET of `path` (after "http://HOST/") into `body`, at most `capacity`
-// bytes; a longer answer is cut. Message 166 on failure when `showErrors`.
-bool FlashAirGet(const FlashAirCard& card, const std::string& path, std::string& body,
-                 std::size_t capacity, bool showErrors);
+// bytes; a longer answer is cut. `body` is left empty on failure.
+LinkResult FlashAirGet(const FlashAirCard& card, const std::string& path, std::string& body,
+                       std::size_t capacity);
 
-// Prepares the upload folder "ADDON" and posts the file there. False when
-// the preparing GET fails or does not begin with "SUCCESS", or the POST fails.
-bool FlashAirUpload(const FlashAirCard& card, const std::string& name, std::string_view data,
-                    bool showErrors);
+// Prepares the upload folder "ADDON" and posts the file there. A preparing
+// GET that does not begin with "SUCCESS" fails with message 167.
+LinkResult FlashAirUpload(const FlashAirCard& card, const std::string& name, std::string_view data);
 
-// The POST of one file into the prepared folder; message 166 on failure. It
-// succeeds only when the card answers "SUCCESS" (blanks and line ends
-// around it aside) with status 200.
-bool FlashAirPost(const FlashAirCard& card, const std::string& name, std::string_view data);
-
-// What a download found.
-enum class CardFile {
-  kRead,     // status 200, the whole answer or its first `capacity` bytes
-  kMissing,  // the card answered 404: no such file, nothing shown
-  kFailed,   // anything else: message 166 (or the host's message) shown
-};
+// The POST of one file into the prepared folder. It succeeds only when the
+// card answers "SUCCESS" (blanks and line ends around it aside) with status
+// 200.
+LinkResult FlashAirPost(const FlashAirCard& card, const std::string& name, std::string_view data);
 
 // The bytes of the card file at `path`, at most `capacity`, in `data`. Only a
 // whole answer counts: a transfer that broke off, or one that ended before
-// its announced length, leaves `data` empty, as does every failure.
-CardFile FlashAirFetch(const FlashAirCard& card, const std::string& path, std::string& data,
-                       std::size_t capacity);
-
-// The same, as the count of bytes read: 0 for a missing file or a failure.
-std::size_t FlashAirDownload(const FlashAirCard& card, const std::string& path, std::string& data,
-                             std::size_t capacity);
+// its announced length, leaves `data` empty, as does every failure. A file
+// the card does not have is a failure that is missing().
+LinkResult FlashAirFetch(const FlashAirCard& card, const std::string& path, std::string& data,
+                         std::size_t capacity);
 
 }  // namespace kz

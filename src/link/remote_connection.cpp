@@ -79,18 +79,21 @@ std::string FirstModelTwoPose(bool powerCheck) {
 }
 
 // Failures go unreported: the opening command that follows tells whether the
-// card can be written.
-void PrepareModelTwo(MotionDocument& document, Prompts& prompts) {
+// card can be written. Only a card that does not answer at all ends it at
+// once, so that the window waits for a silent card once, not three times.
+LinkResult PrepareModelTwo(MotionDocument& document) {
   const std::string empty(kCaptureRecordSize, '\0');
   const std::string pose = FirstModelTwoPose(document.powerCheck);
   if (document.useFlashAir) {
-    const FlashAirCard card = FlashAirCardOf(document, prompts);
-    FlashAirUpload(card, kCaptureFileName, empty, true);
-    FlashAirUpload(card, kPoseFileName, pose, true);
+    const FlashAirCard card = FlashAirCardOf(document);
+    if (LinkResult sent = FlashAirUpload(card, kCaptureFileName, empty); sent.unanswered())
+      return sent;
+    if (LinkResult sent = FlashAirUpload(card, kPoseFileName, pose); sent.unanswered()) return sent;
   } else {
     WriteCardFile(AddonPath(document.cardFolder, kCaptureFileName), empty, CardWrite::kCreate);
     WriteCardFile(AddonPath(document.cardFolder, kPoseFileName), pose, CardWrite::kCreate);
   }
+  return {};
 }
 
 }  // namespace
@@ -138,10 +141,12 @@ bool LocateCardFolder(MotionDocument& document, Prompts& prompts, Dialogs& dialo
 }
 
 bool CheckFlashAirCard(MotionDocument& document, Prompts& prompts) {
-  const FlashAirCard card = FlashAirCardOf(document, prompts);
+  const FlashAirCard card = FlashAirCardOf(document);
   std::string listing;
-  if (!FlashAirGet(card, kListingPath, listing, kListingCapacity, true)) {
-    prompts.ShowMessage(kMsgFlashAirUnreachable, BoxKind::kOk);
+  const LinkResult listed = FlashAirGet(card, kListingPath, listing, kListingCapacity);
+  document.linkFailed = !listed;
+  if (!listed) {
+    ShowLinkFailure(prompts, listed.failure());
     return false;
   }
   // Only the start of a long listing is searched.
@@ -153,9 +158,13 @@ bool CheckFlashAirCard(MotionDocument& document, Prompts& prompts) {
     return false;
   }
   std::string addon;
-  if (!FlashAirGet(card, std::string(kListingPath) + kAddonFolderName, addon, kListingCapacity,
-                   true)) {
-    prompts.ShowMessage(kMsgFlashAirProgramFailed, BoxKind::kOk);
+  // Most likely the card has no ADDON: the box says what to copy, its
+  // details what the card answered.
+  const LinkResult addonListed =
+      FlashAirGet(card, std::string(kListingPath) + kAddonFolderName, addon, kListingCapacity);
+  if (!addonListed) {
+    prompts.ShowMessage(kMsgFlashAirProgramFailed, BoxKind::kOk, {},
+                        LinkFailureText(addonListed.failure()));
     return false;
   }
   document.useFlashAir = true;
@@ -164,15 +173,22 @@ bool CheckFlashAirCard(MotionDocument& document, Prompts& prompts) {
 }
 
 bool OpenRemoteConnection(MotionDocument& document, Prompts& prompts, const SleepFunction& sleep) {
-  if (document.kazoModel == 2 && !document.simProcess) PrepareModelTwo(document, prompts);
+  if (document.kazoModel == 2 && !document.simProcess) {
+    if (const LinkResult prepared = PrepareModelTwo(document); !prepared) {
+      document.linkFailed = true;
+      ShowLinkFailure(prompts, prepared.failure());
+      return false;
+    }
+  }
   const int command =
       document.powerCheck && document.kazoModel == 1 ? kCommandConnectPower : kCommandConnect;
   return SendToRobot(document, prompts, command, sleep);
 }
 
-void CloseRemoteConnection(MotionDocument& document, Prompts& prompts) {
+void CloseRemoteConnection(MotionDocument& document) {
   document.playing = false;
-  ClearPoseFile(document, prompts);
+  document.linkFailed = false;
+  ClearPoseFile(document);
 }
 
 }  // namespace kz

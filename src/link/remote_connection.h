@@ -37,19 +37,23 @@ bool LocateCardFolder(MotionDocument& document, Prompts& prompts, Dialogs& dialo
 
 // Whether the FlashAir card answers, carries the remote-connection main
 // program (model 1) and a folder ADDON; on success `useFlashAir` is set and
-// remembered. Reports its own failures (167, 157, 170).
+// remembered. Reports each failure in one box: the card's silence (166, and
+// the link is marked failed), the stock program (157), no ADDON (170, the
+// card's answer in its details).
 bool CheckFlashAirCard(MotionDocument& document, Prompts& prompts);
 
 // Opens the link to a card already located: on model 2, unless a simulator
 // was started, an empty capture and a first pose go to the card, then the
 // opening command (907 on model 1 with the power check, else 901). The link
 // has no handshake: true once the command could be written; a failure has
-// been reported. `sleep` paces the card write retries.
+// been reported in one box. A card that does not answer the model-2 files
+// is not asked for the command. `sleep` paces the card write retries.
 bool OpenRemoteConnection(MotionDocument& document, Prompts& prompts,
                           const SleepFunction& sleep = SleepMilliseconds);
 
 // Closes it: playback stops and the card's pose file is cleared, so that
-// the robot does not take the last pose up again.
-void CloseRemoteConnection(MotionDocument& document, Prompts& prompts);
+// the robot does not take the last pose up again. A link that had failed is
+// no longer shown as failed: the user has ended it.
+void CloseRemoteConnection(MotionDocument& document);
 
 }  // namespace kz

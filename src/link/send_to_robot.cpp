@@ -46,9 +46,10 @@ bool SendToRobot(MotionDocument& document, Prompts& prompts, int index,
 
   const RecordTarget target = ChooseRecordTarget(document);
   if (target.kind == RecordTarget::Kind::kFlashAir) {
-    if (FlashAirUpload(FlashAirCardOf(document, prompts), name, record, true)) return true;
-    prompts.ShowMessage(kMsgFlashAirUnreachable);
-    return false;
+    const LinkResult sent = FlashAirUpload(FlashAirCardOf(document), name, record);
+    document.linkFailed = !sent.ok();
+    if (!sent) ShowLinkFailure(prompts, sent.failure());
+    return sent.ok();
   }
 
   // Without a card folder the path would be relative to wherever the editor
@@ -58,29 +59,33 @@ bool SendToRobot(MotionDocument& document, Prompts& prompts, int index,
     for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
       const CardWriteResult result = WriteCardFile(path, record, CardWrite::kCreateExclusive);
       if (result == CardWriteResult::kWritten) {
+        document.linkFailed = false;
         NotifySimulator(document, kSimDataWritten);
         return true;
       }
       // A link or a special file stays what it is: waiting cannot help, and
       // the card folder itself is the right one.
       if (result == CardWriteResult::kRefused) {
+        document.linkFailed = true;
         prompts.ShowMessage(kMsgCardFileNotRegular, BoxKind::kExclamation, {path});
         return false;
       }
       sleep(kRetryWaitMs);
     }
   }
+  document.linkFailed = true;
   prompts.ShowMessage(kMsgRemoteFileWriteFailed);
   document.cardFolder.clear();
   document.settings().WriteText(setting::kCardFolder, "");
   return false;
 }
 
-bool ClearPoseFile(MotionDocument& document, Prompts& prompts) {
+bool ClearPoseFile(MotionDocument& document) {
   const std::string zeros(kPoseRecordSize, '\0');
   const RecordTarget target = ChooseRecordTarget(document);
   if (target.kind == RecordTarget::Kind::kFlashAir) {
-    FlashAirUpload(FlashAirCardOf(document, prompts), kPoseFileName, zeros, false);
+    // Tidying up as the link ends: a card that has gone has said so before.
+    (void)FlashAirUpload(FlashAirCardOf(document), kPoseFileName, zeros);
     return false;
   }
   if (target.folder.empty()) return false;

@@ -68,6 +68,10 @@ class MotionDocument {
   std::optional<std::string> setupOverride;
   std::optional<int> simProcess;  // process id of the launched simulator
   bool simulatorFound = false;    // the simulator's socket was found
+  // The last exchange with the robot's card failed (it did not answer, or
+  // could not be written): the link is shown as failed, not as on, until an
+  // exchange succeeds or the user ends the link.
+  bool linkFailed = false;
   std::string editDataPath;
   std::string logPath;
   std::int32_t logFixAnswer = 0;  // 0 not asked yet, 1 correct to origin, 2 reject
@@ -84,11 +88,6 @@ class MotionDocument {
   // the simulator happen when the document goes away.
   std::function<void(MotionDocument&)> clearPoseFile;
   std::function<void(MotionDocument&)> closeSimulator;
-  // Downloads a card file over Wi-Fi, at most `maxBytes`; false on failure
-  // (the transport reports its own error).
-  std::function<bool(MotionDocument&, const std::string& fileName, std::string& contents,
-                     std::size_t maxBytes)>
-      flashAirDownload;
 };
 
 }  // namespace kz

@@ -121,6 +121,9 @@ enum MessageId : int {
   // A program that begins as this editor's programs do but is not what it
   // writes (edited by hand): only its poses and sounds are read.
   kMsgProgramChangedSinceWritten = 340,
+  // The Wi-Fi card could not give its setup file; the user picks one of this
+  // computer instead. The card's failure goes into the details.
+  kMsgCardSetupUnreadable = 350,
   // Under message 199 in the recognition-word dialog: the file looked for,
   // and that the number can be typed all the same.
   kMsgWordsFileNote = 360,

@@ -1,0 +1,69 @@
+// The window shows the robot link as it is: a card that dies under a send
+// unticks "リモート接続" and the status bar says that the link failed.
+#include <gmock/gmock.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <optional>
+
+#include "fakes/gui/editor_window_fixture.h"
+#include "fakes/loopback_server.h"
+#include "fakes/scoped_language.h"
+#include "gui/editor_status_bar.h"
+#include "ui/messages.h"
+
+namespace kz::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class LinkStatusGuiTest : public EditorWindowGuiTest {
+ protected:
+  QStringList StatusTexts() {
+    QStringList texts;
+    for (QLabel* label : window->status().findChildren<QLabel*>()) texts.append(label->text());
+    return texts;
+  }
+};
+
+TEST_F(LinkStatusGuiTest, ACardThatDiesUnderASendEndsTheLinkInBothLanguages) {
+  const struct {
+    Language language;
+    QString notLinked, on, failed;
+  } cases[] = {
+      {Language::kJapanese, "未接続", "リモート接続中", "接続失敗"},
+      {Language::kEnglish, "Not linked", "Remote link on", "Link failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failed.toStdString());
+    ScopedLanguage language(c.language);
+    std::optional<CannedCard> card;
+    card.emplace([](const CannedCard::Request&) { return CannedCard::Reply(200, "SUCCESS"); });
+    Start("[REMOTE]\nFLASH_AIR=1\nFLASH_AIR_HOST=" + card->host() + "\n");
+    // The first pose takes the local setup file's values: the card is not asked.
+    ui.answers.push_back(Button::kYes);
+    Click(ctl::kOriginPose);
+    EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgAddOriginPose));
+    EXPECT_THAT(card->requests(), IsEmpty());
+    ui.shown.clear();
+    EXPECT_TRUE(StatusTexts().contains(c.notLinked)) << StatusTexts().join('|').toStdString();
+
+    Click(ctl::kRemoteConnection);
+    ASSERT_TRUE(Get<QCheckBox>(ctl::kRemoteConnection).isChecked());
+    EXPECT_TRUE(StatusTexts().contains(c.on)) << StatusTexts().join('|').toStdString();
+
+    card.reset();
+    Click(ctl::kRemoteSend);
+    ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgFlashAirFailed)) << "one box for the one failure";
+    EXPECT_FALSE(ui.shown[0].details.empty());
+    EXPECT_FALSE(Get<QCheckBox>(ctl::kRemoteConnection).isChecked());
+    EXPECT_FALSE(window->IsEnabled(ctl::kRemoteSend));
+    EXPECT_TRUE(window->IsEnabled(ctl::kDirectExecute));
+    EXPECT_TRUE(StatusTexts().contains(c.failed)) << StatusTexts().join('|').toStdString();
+    ui.shown.clear();
+  }
+}
+
+}  // namespace
+}  // namespace kz::testing
