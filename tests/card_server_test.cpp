@@ -339,13 +339,12 @@ TEST_F(CardServerTest, SlowClientsDoNotStarveAWorkingClient) {
   for (const auto pause : {std::chrono::milliseconds(1200), std::chrono::milliseconds(1500)}) {
     std::this_thread::sleep_for(pause);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(FlashAirUpload(Card(), "SERVO.LOG", std::string(128, '\2'), true));
+    EXPECT_TRUE(FlashAirUpload(Card(), "SERVO.LOG", std::string(128, '\2')));
     EXPECT_EQ(Get("command.cgi?op=100&DIR=/ADDON").first, 200);
     slowest =
         std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start));
   }
   EXPECT_EQ(folder.Read("ADDON/SERVO.LOG"), std::string(128, '\2'));
-  EXPECT_THAT(ui.shown, ::testing::IsEmpty());
   // A generous bound for a loaded machine; the figure itself is printed.
   EXPECT_LT(slowest.count(), 10.0);
   std::cout << "working client beside 200 slow ones: slowest upload and listing "

@@ -359,7 +359,7 @@ TEST_F(EditorWindowTest, RecentFilesOpenNewestFirstThroughTheUnsavedEditsQuestio
 
 TEST_F(EditorWindowTest, TypingAloneGivesUndoSomethingAndLeavesRedoNothing) {
   StartWithOriginPose();
-  ResetHistory(document(), ui);  // as a motion just opened: no step yet
+  ResetHistory(document());  // as a motion just opened: no step yet
   EXPECT_FALSE(window->HasWorkFor(ui, ctl::kUndo));
   EXPECT_FALSE(window->HasWorkFor(ui, ctl::kRedo));
 

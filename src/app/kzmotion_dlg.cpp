@@ -493,7 +493,7 @@ bool CKZMotionDlg::HasWorkFor(const Controls& controls, int id) const {
     case ctl::kUndo:
     case ctl::kRedo: {
       // Typing not yet taken is undone first, and leaves nothing to redo.
-      const bool typed = ShownState(document, controls).motion != document.history.present().motion;
+      const bool typed = FieldsDifferFromMotion(document, controls);
       return id == ctl::kUndo ? document.history.CanUndo() || typed
                               : document.history.CanRedo() && !typed;
     }
