@@ -62,6 +62,16 @@ std::string DescribeDryRunError(const DryRunError& error) {
       what = Formatted({"動作が %lld 回を超える", "more than %lld actions"},
                        static_cast<long long>(kDryRunEventLimit));
       break;
+    case DryRunFault::kNameLimit:
+      what = Formatted({"移動と音声の名前が合わせて %lld MiB を超える",
+                        "more than %lld MiB of move and sound names"},
+                       static_cast<long long>(kDryRunNameBytesLimit >> 20));
+      break;
+    case DryRunFault::kMemoryLimit:
+      what = Formatted(
+          {"0xffff より上への書き込みが %lld MiB を超える", "stores above 0xffff pass %lld MiB"},
+          static_cast<long long>(kDryRunHighMemoryLimit >> 20));
+      break;
   }
   return Formatted({"位置 0x%08llx: ", "At 0x%08llx: "}, error.offset) + what;
 }
