@@ -7,9 +7,8 @@ namespace {
 
 ServoAngles Between(const TimelineMove& move, double tick) {
   const double done =
-      move.travel <= 0
-          ? 1.0
-          : std::clamp((tick - static_cast<double>(move.start)) / move.travel, 0.0, 1.0);
+      move.travel <= 0 ? 1.0
+                       : std::clamp((tick - static_cast<double>(move.start)) / move.travel, 0.0, 1.0);
   ServoAngles angles{};
   for (std::size_t k = 0; k < angles.size(); ++k)
     angles[k] = move.from[k] + (move.to[k] - move.from[k]) * done;
