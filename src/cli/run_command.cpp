@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "cli/cli_session.h"
@@ -49,6 +50,11 @@ std::optional<RunWords> ParseRunWords(const std::vector<std::string>& args) {
   return words;
 }
 
+// The timeline's lines are turned into UTF-8 in pieces of about this size.
+constexpr std::size_t kPrintedPiece = 64 * 1024;
+
+void Print(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
 }  // namespace
 
 int RunDryRunCommand(const std::vector<std::string>& args) {
@@ -80,10 +86,20 @@ int RunDryRunCommand(const std::vector<std::string>& args) {
   }
   const DryRun run = RunProgram(program, static_cast<Posture>(words->posture.value_or(0)));
 
+  // Printed as it is made: a run of many events is never held as one text.
   if (words->json) {
-    std::fputs(DryRunJson(run).c_str(), stdout);
+    WriteDryRunJson(run, [](std::string_view piece) { Print(piece); });
   } else {
-    std::fputs(Cp932ToUtf8(DryRunTimeline(run)).value_or("").c_str(), stdout);
+    std::string lines;
+    const auto printLines = [&] {
+      Print(Cp932ToUtf8(lines).value_or(""));
+      lines.clear();
+    };
+    WriteDryRunTimeline(run, [&](std::string_view line) {
+      lines += line;
+      if (lines.size() >= kPrintedPiece) printLines();
+    });
+    printLines();
     if (run.error)
       std::fprintf(stderr, "kzmotion-cli run: at offset %u (0x%08x): %s\n", run.error->offset,
                    run.error->offset, DryRunErrorText(*run.error).c_str());

@@ -16,19 +16,25 @@ void Review(MotionDocument& document, CommandUi ui, ProgramToRun program) {
   const bool showAlways = settings.ReadBool(setting::kShowDryRun);
   // A program text is tried in every posture: the robot may stand or sit
   // when it starts it. The dialog opens on the posture that fails.
+  // The dialog opens on the run made here.
   Posture shown = Posture::kStanding;
-  std::optional<DryRunError> failure;
+  std::optional<DryRun> shownRun;
   for (const Posture posture : {Posture::kStanding, Posture::kGround, Posture::kChair}) {
-    failure = RunProgram(program, posture).error;
-    if (failure) shown = posture;
-    if (failure || program.binary) break;
+    DryRun run = RunProgram(program, posture);
+    const bool failed = run.error.has_value();
+    if (failed || !shownRun) {
+      shown = posture;
+      shownRun = std::move(run);
+    }
+    if (failed || program.binary) break;
   }
+  const std::optional<DryRunError> failure = shownRun->error;
   if (failure)
     ui.prompts.ShowMessage(kMsgDryRunFailed, BoxKind::kExclamation,
                            {DescribeDryRunError(*failure)});
   else if (!showAlways)
     return;
-  CDryRunDlg dialog(std::move(program), shown, showAlways);
+  CDryRunDlg dialog(std::move(program), shown, showAlways, std::move(shownRun));
   ui.dialogs.RunModal(dialog);
   if (dialog.showAfterWrite != showAlways)
     settings.WriteBool(setting::kShowDryRun, dialog.showAfterWrite);

@@ -91,13 +91,15 @@ void CDryRunDlg::OnInit(Controls& controls) {
   if (program_.binary) posture_ = Posture::kStanding;
   controls.SelectListItem(ctl::kDryRunPosture, static_cast<int>(posture_));
   controls.SetChecked(ctl::kDryRunShowAfterWrite, showAfterWrite);
-  Show(controls, posture_);
+  if (!firstRun_) firstRun_ = RunProgram(program_, posture_);
+  Show(controls, *firstRun_);
+  firstRun_.reset();
 }
 
 bool CDryRunDlg::OnEvent(Controls& controls, int id, ControlEvent event) {
   if (id == ctl::kDryRunPosture && event == ControlEvent::kSelectionChanged) {
     const int picked = controls.SelectedListItem(ctl::kDryRunPosture);
-    Show(controls, static_cast<Posture>(picked < 0 ? 0 : picked));
+    Show(controls, RunProgram(program_, static_cast<Posture>(picked < 0 ? 0 : picked)));
     return false;
   }
   if (id != kIdOk && id != kIdCancel) return false;
@@ -105,8 +107,7 @@ bool CDryRunDlg::OnEvent(Controls& controls, int id, ControlEvent event) {
   return true;
 }
 
-void CDryRunDlg::Show(Controls& controls, Posture posture) const {
-  const DryRun run = RunProgram(program_, posture);
+void CDryRunDlg::Show(Controls& controls, const DryRun& run) const {
   int moves = 0;
   int sounds = 0;
   for (const RobotEvent& event : run.events) {
@@ -128,7 +129,7 @@ void CDryRunDlg::Show(Controls& controls, Posture posture) const {
     summary = SystemText(counts);
   }
   controls.SetText(ctl::kDryRunSummary, summary);
-  controls.SetText(ctl::kDryRunTimeline, DryRunTimeline(run));
+  controls.SetText(ctl::kDryRunTimeline, DryRunTimeline(run, kShownEvents));
 }
 
 }  // namespace kz

@@ -142,6 +142,7 @@ DryRun RobotState::Finish(std::optional<DryRunError> error) && {
   run.events = std::move(events_);
   run.endTime = time_;
   run.error = error;
+  run.steps = steps_;
   return run;
 }
 

@@ -61,7 +61,7 @@ class TextRun {
         robot_.WaitForMotion();
         break;
       case Kind::kJump:
-        return JumpTo(statement.address, statement.offset);
+        return Jump(program_.statements[index]);
       case Kind::kPlay:
         robot_.PlaySound(program_.NameOf(statement), statement.offset);
         break;
@@ -150,23 +150,32 @@ class TextRun {
     return Enter(index + 1);
   }
 
+  std::optional<std::size_t> Jump(TextStatement& jump) {
+    if (jump.landing == TextStatement::kNotTaken) {
+      const auto landing = JumpTo(jump.address, jump.offset);
+      if (!landing) return std::nullopt;
+      jump.landing = static_cast<std::uint32_t>(*landing);
+    }
+    return jump.landing;
+  }
+
   // A jump lands on the first line of a statement or on a line between
   // statements, never inside one.
   std::optional<std::size_t> JumpTo(std::uint32_t target, std::uint32_t offset) {
-    if (target >= text_.size() || (target > 0 && text_[target - 1] != '\n'))
-      return Fail(DryRunFault::kJumpNotToLineStart, offset, target);
+    if (target >= text_.size()) return Fail(DryRunFault::kJumpNotToLineStart, offset, target);
     const auto& statements = program_.statements;
-    const auto it = std::lower_bound(
-        statements.begin(), statements.end(), target,
-        [](const TextStatement& statement, std::uint32_t at) { return statement.offset < at; });
-    const auto index = static_cast<std::size_t>(it - statements.begin());
-    if (it != statements.end() && it->offset == target) return index;
-    if (index > 0 && statements[index - 1].end > target)
+    const std::size_t index = program_.FirstFrom(target);
+    const bool atEnd = index == statements.size();
+    if (!atEnd && statements[index].offset == target) return index;
+    if ((index > 0 && statements[index - 1].end > target) ||
+        (target > 0 && text_[target - 1] != '\n'))
       return Fail(DryRunFault::kJumpNotToLineStart, offset, target);
-    const std::uint32_t next =
-        it == statements.end() ? static_cast<std::uint32_t>(text_.size()) : it->offset;
-    if (const auto line = UnknownLineFrom(target); line && *line < next)
-      return Fail(DryRunFault::kUnknownStatement, *line, 0);
+    // Among the lines before the next statement: one not understood may
+    // follow.
+    const bool faultAhead =
+        atEnd ? program_.faultAtEnd && program_.lastFaultAtEnd >= target
+              : statements[index].faultBefore && statements[index].lastFaultBefore >= target;
+    if (faultAhead) return Fail(DryRunFault::kUnknownStatement, *UnknownLineFrom(target), 0);
     return index;
   }
 

@@ -119,7 +119,7 @@ std::optional<std::uint32_t> AddressAttribute(const Tag& tag) {
 
 class Parser {
  public:
-  explicit Parser(std::string_view text) : lines_(text) {}
+  explicit Parser(std::string_view text) : text_(text), lines_(text) {}
 
   TextStatements Run() && {
     std::size_t faultsSeen = 0;  // lines not understood before the last statement
@@ -137,10 +137,19 @@ class Parser {
         continue;
       }
       statement.faultBefore = out_.unknownLines.size() > faultsSeen;
+      if (statement.faultBefore) statement.lastFaultBefore = out_.unknownLines.back();
       faultsSeen = out_.unknownLines.size();
       out_.statements.push_back(statement);
     }
     out_.faultAtEnd = out_.unknownLines.size() > faultsSeen;
+    if (out_.faultAtEnd) out_.lastFaultAtEnd = out_.unknownLines.back();
+    const std::size_t pieces = text_.size() / TextStatements::kIndexBytes + 2;
+    out_.index.reserve(pieces);
+    for (std::size_t piece = 0, next = 0; piece < pieces; ++piece) {
+      const std::size_t start = piece * TextStatements::kIndexBytes;
+      while (next < out_.statements.size() && out_.statements[next].offset < start) ++next;
+      out_.index.push_back(static_cast<std::uint32_t>(next));
+    }
     out_.statements.shrink_to_fit();
     out_.operations.shrink_to_fit();
     out_.data.shrink_to_fit();
@@ -324,14 +333,25 @@ class Parser {
     return true;
   }
 
+  std::string_view text_;
   LineCursor lines_;
   TextStatements out_;
 };
 
 }  // namespace
 
+std::size_t TextStatements::FirstFrom(std::uint32_t offset) const {
+  const std::size_t piece = offset / kIndexBytes;
+  const auto first = statements.begin() + index[piece];
+  const auto last = statements.begin() + index[piece + 1];
+  const auto it = std::lower_bound(
+      first, last, offset,
+      [](const TextStatement& statement, std::uint32_t at) { return statement.offset < at; });
+  return static_cast<std::size_t>(it - statements.begin());
+}
+
 std::size_t TextStatements::KeptBytes() const {
-  return statements.capacity() * sizeof(TextStatement) +
+  return statements.capacity() * sizeof(TextStatement) + index.capacity() * sizeof(std::uint32_t) +
          operations.capacity() * sizeof(CalcOperation) + data.capacity() + names.capacity() +
          unknownLines.capacity() * sizeof(std::uint32_t);
 }

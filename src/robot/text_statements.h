@@ -49,9 +49,12 @@ struct TextStatement {
     kUnknown,  // a statement the robot would not understand, over one line or more
   };
   Kind kind = Kind::kUnknown;
-  bool isPose = false;            // kBlock of type 0
-  std::uint8_t size = 0;          // kStore
-  bool faultBefore = false;       // a line not understood lies between this and the one before
+  bool isPose = false;    // kBlock of type 0
+  std::uint8_t size = 0;  // kStore
+  // Whether lines not understood lie between this statement and the one
+  // before, and the last of them.
+  bool faultBefore = false;
+  std::uint32_t lastFaultBefore = 0;
   std::uint32_t offset = 0;       // the first byte of its first line
   std::uint32_t end = 0;          // past the line end of its last line
   std::uint32_t address = 0;      // kStore, kJump
@@ -62,6 +65,10 @@ struct TextStatement {
   // kPlay: the name, `count` bytes from byte `first` of the shared names.
   std::uint32_t first = 0;
   std::uint32_t count = 0;
+  // kJump: the index of the statement it lands on, found when it is first
+  // taken (a jump anywhere in a long text then costs no search again).
+  static constexpr std::uint32_t kNotTaken = 0xFFFFFFFF;
+  std::uint32_t landing = kNotTaken;
 };
 
 struct TextStatements {
@@ -70,13 +77,22 @@ struct TextStatements {
   std::string data;   // every store's values as the bytes it writes, little-endian
   std::string names;  // every block's and sound's name, one after the other
   // The offsets of the lines not understood that lie between statements, in
-  // order; `faultAtEnd` when one follows the last statement.
+  // order; `faultAtEnd` when one follows the last statement, the last such
+  // line `lastFaultAtEnd`.
   std::vector<std::uint32_t> unknownLines;
   bool faultAtEnd = false;
+  std::uint32_t lastFaultAtEnd = 0;
+  // For every kIndexBytes of the text, the first statement at or after its
+  // start: a jump finds its statement among a few, anywhere in the text.
+  static constexpr std::uint32_t kIndexBytes = 64;
+  std::vector<std::uint32_t> index;
 
   std::string_view NameOf(const TextStatement& statement) const {
     return std::string_view(names).substr(statement.first, statement.count);
   }
+  // The index of the first statement at or after `offset`, which lies in
+  // the text; the count of statements when none is.
+  std::size_t FirstFrom(std::uint32_t offset) const;
   // The memory all this holds, for a bound to be checked.
   std::size_t KeptBytes() const;
 };
