@@ -38,6 +38,7 @@ TEST(TextDryRun, EachPoseMovesToItsTargetsAfterTheOneBeforeAndItsHold) {
   const auto moves = MovesOf(run);
   ASSERT_EQ(moves.size(), 3u) << Described(run);
   ASSERT_EQ(run.events.size(), 3u) << "no sounds or torque";
+  EXPECT_FALSE(run.readPosture) << "it runs alike in every posture";
   std::int64_t time = 0;
   for (std::size_t i = 0; i < moves.size(); ++i) {
     const Pose& pose = motion.poses[i];
@@ -122,6 +123,7 @@ TEST(TextDryRun, APerPostureProgramRunsTheSectionOfThePostureItFinds) {
                         Case{Posture::kChair, "充電椅子 "}}) {
     const DryRun run = RunProgramText(text, c.posture);
     ASSERT_FALSE(run.error) << DryRunErrorText(*run.error);
+    EXPECT_TRUE(run.readPosture);
     EXPECT_EQ(BlocksOf(run),
               (std::vector<std::string>{c.prefix + "ポーズ1", c.prefix + "ポーズ2"}));
     const auto moves = MovesOf(run);

@@ -6,6 +6,7 @@
 #include "commands/program_file.h"
 #include "dialogs/dry_run_dlg.h"
 #include "robot/binary_program_run.h"
+#include "robot/text_program_run.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -14,19 +15,23 @@ namespace {
 void Review(MotionDocument& document, CommandUi ui, ProgramToRun program) {
   Settings settings = document.settings();
   const bool showAlways = settings.ReadBool(setting::kShowDryRun);
-  // A program text is tried in every posture: the robot may stand or sit
-  // when it starts it. The dialog opens on the posture that fails.
-  // The dialog opens on the run made here.
+  // A program text is tried in every posture that it reads, read once: the
+  // robot may stand or sit when it starts it. The dialog opens on the run
+  // made here, of the posture that fails.
   Posture shown = Posture::kStanding;
   std::optional<DryRun> shownRun;
-  for (const Posture posture : {Posture::kStanding, Posture::kGround, Posture::kChair}) {
-    DryRun run = RunProgram(program, posture);
-    const bool failed = run.error.has_value();
-    if (failed || !shownRun) {
-      shown = posture;
-      shownRun = std::move(run);
+  {
+    std::optional<TextProgram> text;
+    if (!program.binary) text.emplace(program.bytes);
+    for (const Posture posture : {Posture::kStanding, Posture::kGround, Posture::kChair}) {
+      DryRun run = text ? text->Run(posture) : RunProgram(program, posture);
+      const bool failed = run.error.has_value();
+      if (failed || !shownRun) {
+        shown = posture;
+        shownRun = std::move(run);
+      }
+      if (failed || !shownRun->readPosture) break;
     }
-    if (failed || program.binary) break;
   }
   const std::optional<DryRunError> failure = shownRun->error;
   if (failure)

@@ -82,7 +82,9 @@ void WriteDryRunTimeline(const DryRun& run, const std::function<void(std::string
       case RobotEvent::Kind::kMove:
         line += words.move;
         if (!event.block.empty()) line += event.block + " ";
-        line += "(" + SecondsText(event.travel) + words.travelSeconds;
+        line += '(';
+        line += SecondsText(event.travel);
+        line += words.travelSeconds;
         AppendChanges(event, lastMove, words, line);
         lastMove = &event;
         break;

@@ -24,12 +24,12 @@ enum class Posture : std::uint8_t { kStanding = 0, kGround = 1, kChair = 2 };
 // A run stops with an error rather than hang: past a day of robot time, or
 // past this many steps, it has no end. A step is a statement, an instruction
 // or one operation of a calculation; a store takes one more for every
-// kDryRunBytesPerStep bytes it writes. A step that jumps anywhere in a 16 MiB
-// program waits on the memory: the limit keeps such a run well under a
-// second. (180 poses looped 100 times take about 170,000 steps; a
-// synchronised start waits about 13 steps every WAIT_SYNCHRO_TIME.)
+// kDryRunBytesPerStep bytes it writes. Steps that jump all over a program of
+// 16 MiB wait on the memory each time: the limit keeps such a run near half
+// a second. (180 poses looped 100 times take about 180,000 steps; a
+// synchronised start waits 13 steps every WAIT_SYNCHRO_TIME.)
 inline constexpr std::int64_t kDryRunTickLimit = 24LL * 60 * 60 * kTicksPerSecond;
-inline constexpr std::int64_t kDryRunStepLimit = 2'000'000;
+inline constexpr std::int64_t kDryRunStepLimit = 500'000;
 inline constexpr std::size_t kDryRunBytesPerStep = 64;
 // Nor does a run keep more events than this: a program that only moves,
 // without waiting, would otherwise fill memory within its steps. (180 poses
@@ -86,6 +86,9 @@ struct DryRun {
   std::int64_t endTime = 0;  // where the program ended, or where it stopped
   std::optional<DryRunError> error;
   std::int64_t steps = 0;  // what it cost, counted as against kDryRunStepLimit
+  // Whether the program read the posture: one that did not runs alike in
+  // every posture.
+  bool readPosture = false;
 };
 
 // The error in a sentence (English, as the command line and its JSON give it).

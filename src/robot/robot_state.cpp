@@ -36,7 +36,9 @@ RobotState::Piece* RobotState::HighPiece(std::uint32_t address, bool create) {
   return &high_.emplace(key, Piece{}).first->second;
 }
 
-std::uint32_t RobotState::Read(std::uint32_t address, int size) const {
+std::uint32_t RobotState::Read(std::uint32_t address, int size) {
+  if (Covers(address, static_cast<std::uint32_t>(size), robot_address::kPosture))
+    readPosture_ = true;
   std::uint32_t value = 0;
   for (int i = size - 1; i >= 0; --i)
     value = (value << 8) | ByteAt(address + static_cast<std::uint32_t>(i));
@@ -143,6 +145,7 @@ DryRun RobotState::Finish(std::optional<DryRunError> error) && {
   run.endTime = time_;
   run.error = error;
   run.steps = steps_;
+  run.readPosture = readPosture_;
   return run;
 }
 

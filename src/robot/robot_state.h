@@ -41,7 +41,7 @@ class RobotState {
 
   // Little-endian, zero-extended; `size` is 1, 2 or 4. A write fails only
   // when the memory kept above the first 64 KiB would pass its limit.
-  std::uint32_t Read(std::uint32_t address, int size) const;
+  std::uint32_t Read(std::uint32_t address, int size);
   std::optional<DryRunError> Write(std::uint32_t address, int size, std::uint32_t value,
                                    std::uint32_t offset);
   std::optional<DryRunError> WriteBytes(std::uint32_t address, std::string_view bytes,
@@ -84,6 +84,7 @@ class RobotState {
   bool inPoseBlock_ = false;
   std::vector<RobotEvent> events_;
   std::size_t nameBytes_ = 0;  // of the events' blocks and files
+  bool readPosture_ = false;
 };
 
 }  // namespace kz

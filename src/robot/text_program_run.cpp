@@ -24,8 +24,8 @@ std::int64_t StepsOf(const TextStatement& statement) {
 
 class TextRun {
  public:
-  TextRun(std::string_view text, Posture posture)
-      : text_(text), program_(ParseTextStatements(text)), robot_(posture, kTextLayout) {}
+  TextRun(std::string_view text, TextStatements& program, Posture posture)
+      : text_(text), program_(program), robot_(posture, kTextLayout) {}
 
   DryRun Run() && {
     const auto& statements = program_.statements;
@@ -188,7 +188,7 @@ class TextRun {
   }
 
   std::string_view text_;
-  TextStatements program_;
+  TextStatements& program_;  // its jumps learn where they land
   RobotState robot_;
   std::vector<std::uint32_t> stack_;
   std::optional<DryRunError> error_;
@@ -196,8 +196,13 @@ class TextRun {
 
 }  // namespace
 
+TextProgram::TextProgram(std::string_view text)
+    : text_(text), statements_(ParseTextStatements(text)) {}
+
+DryRun TextProgram::Run(Posture posture) { return TextRun(text_, statements_, posture).Run(); }
+
 DryRun RunProgramText(std::string_view text, Posture posture) {
-  return TextRun(text, posture).Run();
+  return TextProgram(text).Run(posture);
 }
 
 }  // namespace kz
