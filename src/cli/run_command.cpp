@@ -1,5 +1,6 @@
 #include "cli/run_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -55,6 +56,17 @@ constexpr std::size_t kPrintedPiece = 64 * 1024;
 
 void Print(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
+// Timeline lines in UTF-8. A line whose names are no CP932 shows U+FFFD
+// instead, as the JSON does, and the others stay.
+void PrintUtf8(std::string_view lines) {
+  if (const auto utf8 = Cp932ToUtf8(lines)) return Print(*utf8);
+  while (!lines.empty()) {
+    const std::size_t end = std::min(lines.find('\n'), lines.size() - 1) + 1;
+    Print(Cp932ToUtf8(lines.substr(0, end)).value_or("\xEF\xBF\xBD\n"));
+    lines.remove_prefix(end);
+  }
+}
+
 }  // namespace
 
 int RunDryRunCommand(const std::vector<std::string>& args) {
@@ -92,7 +104,7 @@ int RunDryRunCommand(const std::vector<std::string>& args) {
   } else {
     std::string lines;
     const auto printLines = [&] {
-      Print(Cp932ToUtf8(lines).value_or(""));
+      PrintUtf8(lines);
       lines.clear();
     };
     WriteDryRunTimeline(run, [&](std::string_view line) {

@@ -143,13 +143,8 @@ class Parser {
     }
     out_.faultAtEnd = out_.unknownLines.size() > faultsSeen;
     if (out_.faultAtEnd) out_.lastFaultAtEnd = out_.unknownLines.back();
-    const std::size_t pieces = text_.size() / TextStatements::kIndexBytes + 2;
-    out_.index.reserve(pieces);
-    for (std::size_t piece = 0, next = 0; piece < pieces; ++piece) {
-      const std::size_t start = piece * TextStatements::kIndexBytes;
-      while (next < out_.statements.size() && out_.statements[next].offset < start) ++next;
-      out_.index.push_back(static_cast<std::uint32_t>(next));
-    }
+    Index();
+    // Grown by doubling, the lists give back what they do not hold.
     out_.statements.shrink_to_fit();
     out_.operations.shrink_to_fit();
     out_.data.shrink_to_fit();
@@ -159,6 +154,16 @@ class Parser {
   }
 
  private:
+  void Index() {
+    const std::size_t pieces = text_.size() / TextStatements::kIndexBytes + 2;
+    out_.index.reserve(pieces);
+    for (std::size_t piece = 0, next = 0; piece < pieces; ++piece) {
+      const std::size_t start = piece * TextStatements::kIndexBytes;
+      while (next < out_.statements.size() && out_.statements[next].offset < start) ++next;
+      out_.index.push_back(static_cast<std::uint32_t>(next));
+    }
+  }
+
   // Fills `statement` from the line and those that belong to it; false for
   // a line that does nothing.
   bool Parse(const Line& line, TextStatement& statement) {
