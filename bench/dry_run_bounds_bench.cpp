@@ -90,8 +90,10 @@ std::string TextJumps(bool ends) {
 std::string BinaryCalculationLoop() {
   // Push 0, then push 0 and take it away over and over, test for 0 and
   // jump back to the start.
-  std::string image = "\xC0" + Instruction('\xC4', 0);
-  const std::string tail = "\xD9" + Instruction('\xE0', kz::kDirectExecBase);
+  std::string image(1, '\xC0');
+  image += Instruction('\xC4', 0);
+  std::string tail(1, '\xD9');
+  tail += Instruction('\xE0', kz::kDirectExecBase);
   image += Repeated(Instruction('\xC4', 0) + "\xD1", kLargest - image.size() - tail.size());
   return image + tail;
 }

@@ -73,8 +73,10 @@ std::vector<std::string> HostileProgramTexts() {
 
 std::vector<std::string> HostileImages() {
   // Push 0, take 0 away over and over, test for 0 and jump back to the start.
-  const std::string tail = "\xD9" + Instruction('\xE0', kDirectExecBase);
-  std::string calcLoop = "\xC0" + Instruction('\xC4', 0);
+  std::string tail(1, '\xD9');
+  tail += Instruction('\xE0', kDirectExecBase);
+  std::string calcLoop(1, '\xC0');
+  calcLoop += Instruction('\xC4', 0);
   calcLoop += Repeated(Instruction('\xC4', 0) + "\xD1", kBytes - tail.size()) + tail;
   std::string jumps;
   for (const std::uint32_t to : RandomLoop(kBytes / 5))
