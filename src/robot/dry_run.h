@@ -25,7 +25,7 @@ enum class Posture : std::uint8_t { kStanding = 0, kGround = 1, kChair = 2 };
 // past this many steps, it has no end. A step is a statement, an instruction
 // or one operation of a calculation; a store takes one more for every
 // kDryRunBytesPerStep bytes it writes. Steps that jump all over a program of
-// 16 MiB wait on the memory each time: the limit keeps such a run near half
+// 16 MiB wait on the memory each time: the limit keeps such a run well under
 // a second. (180 poses looped 100 times take about 180,000 steps; a
 // synchronised start waits 13 steps every WAIT_SYNCHRO_TIME.)
 inline constexpr std::int64_t kDryRunTickLimit = 24LL * 60 * 60 * kTicksPerSecond;
