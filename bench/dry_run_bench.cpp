@@ -43,7 +43,11 @@ double BestMs(int repetitions, const std::function<std::size_t()>& operation, st
   return best;
 }
 
+// The steps of the last run counted, against the dry run's limit.
+std::int64_t lastSteps = 0;
+
 std::size_t MovesOrExit(const kz::DryRun& run) {
+  lastSteps = run.steps;
   if (run.error) {
     std::fprintf(stderr, "kzbench: the dry run failed: %s\n",
                  kz::DryRunErrorText(*run.error).c_str());
@@ -59,8 +63,8 @@ std::size_t MovesOrExit(const kz::DryRun& run) {
 void PrintDryRunTimings(int repetitions) {
   std::printf("\nDry runs of %d poses (best of %d), against reading the same text\n\n", kPoses,
               repetitions);
-  std::printf("%-24s %10s %8s %10s %10s %8s %12s\n", "program", "bytes", "moves", "run ms",
-              "read ms", "ratio", "us per move");
+  std::printf("%-24s %10s %8s %10s %10s %8s %12s %8s\n", "program", "bytes", "moves", "run ms",
+              "read ms", "ratio", "us per move", "steps");
   kz::ProgramOptions options;
   const auto row = [&](const std::string& name, const std::string& text, kz::Posture posture) {
     std::size_t moves = 0;
@@ -71,8 +75,9 @@ void PrintDryRunTimings(int repetitions) {
         repetitions,
         [&] { return kz::ParseProgramText(text, options.standardValues, 1000).poses.size(); },
         ignored);
-    std::printf("%-24s %10zu %8zu %10.2f %10.2f %8.2f %12.3f\n", name.c_str(), text.size(), moves,
-                run, read, run / read, 1000.0 * run / static_cast<double>(moves));
+    std::printf("%-24s %10zu %8zu %10.2f %10.2f %8.2f %12.3f %8lld\n", name.c_str(), text.size(),
+                moves, run, read, run / read, 1000.0 * run / static_cast<double>(moves),
+                static_cast<long long>(lastSteps));
   };
   for (const int loops : {1, 10, 100}) {
     const std::string text = kz::BuildProgramText(LargestMotion(loops), options).value_or("");
@@ -94,6 +99,7 @@ void PrintDryRunTimings(int repetitions) {
         return MovesOrExit(kz::RunBinaryProgram(image, kz::kDirectExecBase, kz::kDirectExecBase));
       },
       moves);
-  std::printf("%-24s %10zu %8zu %10.2f %10s %8s %12.3f\n", "binary, loop 100", image.size(), moves,
-              run, "-", "-", 1000.0 * run / static_cast<double>(moves));
+  std::printf("%-24s %10zu %8zu %10.2f %10s %8s %12.3f %8lld\n", "binary, loop 100", image.size(),
+              moves, run, "-", "-", 1000.0 * run / static_cast<double>(moves),
+              static_cast<long long>(lastSteps));
 }

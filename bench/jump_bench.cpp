@@ -14,6 +14,7 @@
 
 #include "bench/bench_pose.h"
 #include "bench/dry_run_bench.h"
+#include "bench/dry_run_bounds_bench.h"
 #include "bench/preview_bench.h"
 #include "commands/eye_commands.h"
 #include "commands/jump_commands.h"
@@ -224,6 +225,7 @@ int main(int argc, char** argv) {
     std::printf("%-18s %10zu %7s %10.2f %10.2f\n", t.operation.c_str(), t.bytes, t.jumps.c_str(),
                 t.bestMs, t.medianMs);
   PrintDryRunTimings(repetitions);
+  PrintDryRunBoundTimings(repetitions);
   PrintPreviewTimings(repetitions);
   return 0;
 }

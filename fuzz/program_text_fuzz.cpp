@@ -63,9 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (first.failure) return 0;
   for (const kz::Pose& pose : first.poses) kz::fuzz::CheckPoseCheck(pose);
   // Writing refuses a label no program can carry (a quote, a bracket, a line
-  // break): the round trip holds for what can be written.
+  // break): the round trip holds for what can be written. The reader takes a
+  // line as a buffer of 1024 bytes does, so a label longer than its block
+  // line leaves room for ("\t<block name=\"", "\" type=\"0\"/>", the line
+  // feed) comes back cut.
+  constexpr std::size_t kLongestLabelRead = 1023 - 14 - 12 - 1;
   for (const kz::Pose& pose : first.poses)
-    if (!kz::FitsProgram(pose.label)) return 0;
+    if (!kz::FitsProgram(pose.label) || pose.label.size() > kLongestLabelRead) return 0;
 
   // The poses read are written as a plain program (no sounds, no loop, no
   // postures) and read again.

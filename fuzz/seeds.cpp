@@ -15,6 +15,7 @@
 #include "formats/records.h"
 #include "formats/setup_file.h"
 #include "fuzz_support.h"
+#include "hostile_programs.h"
 #include "link/pose_record_options.h"
 #include "model/ini_text.h"
 #include "platform/text_encoding.h"
@@ -225,17 +226,22 @@ std::vector<std::string> PoseTexts() {
 
 std::map<std::string, std::vector<std::string>> AllSeeds() {
   const std::vector<std::string> programs = Programs();
+  std::vector<std::string> texts = programs;
+  for (const std::string& program : HostileProgramTexts()) texts.push_back(program);
   std::vector<std::string> eyes;
   for (const std::string& program : programs) eyes.push_back("\x05\x07" + program);
   std::vector<std::string> dryRuns;
   for (const std::string& program : programs) dryRuns.push_back("\x01" + program);
   dryRuns.push_back("\x80" + BinaryImage());
+  for (const std::string& program : HostileProgramTexts())
+    dryRuns.push_back(std::string(1, '\0') + program);
+  for (const std::string& image : HostileImages()) dryRuns.push_back("\x80" + image);
   // Programs for the reader, and motions (their bytes) for the round trip.
   std::vector<std::string> ownPrograms;
   for (const std::string& program : programs) ownPrograms.push_back(std::string(1, '\0') + program);
   for (const std::string& program : programs) ownPrograms.push_back("\x01" + program);
   return {
-      {"program_text_fuzz", programs},
+      {"program_text_fuzz", texts},
       {"own_program_fuzz", ownPrograms},
       {"edit_data_fuzz", EditData()},
       {"records_fuzz", Records()},
@@ -243,7 +249,7 @@ std::map<std::string, std::vector<std::string>> AllSeeds() {
       {"ini_text_fuzz", IniTexts()},
       {"binary_image_fuzz", {DispatchSeed(23, false), DispatchSeed(300, true)}},
       {"recognition_words_fuzz", RecognitionTables()},
-      {"jump_tools_fuzz", programs},
+      {"jump_tools_fuzz", texts},
       {"eye_patterns_fuzz", eyes},
       {"cp932_fuzz", Cp932Texts()},
       {"dry_run_fuzz", dryRuns},

@@ -144,6 +144,18 @@ TEST_F(CliRunTest, AnEditDataFileIsRefusedWithHowToMakeItsProgram) {
   }
 }
 
+TEST_F(CliRunTest, ATimelineLineWhoseNameIsNoCp932ShowsAReplacementAndTheOthersStay) {
+  // A lone lead byte of a two-byte character as the pose's name.
+  folder.Write("ODD.KM4",
+               "<mem_w size=\"2\" adr=\"0x0b00\">6</mem_w>\r\n<block name=\"\x82\" type=\"0\"/>\r\n"
+               "<mem_w size=\"2\" adr=\"0x0b00\">12</mem_w>\r\n");
+  const ProcessRun timeline = Run(folder.Path("ODD.KM4"));
+  EXPECT_EQ(timeline.exitCode, 0);
+  EXPECT_EQ(timeline.output.substr(0, timeline.output.find(" ID2")), "    0.00 秒  移動 (0.10 秒)");
+  EXPECT_NE(timeline.output.find("\n\xEF\xBF\xBD\n    0.00 秒  終了\n"), std::string::npos)
+      << timeline.output;
+}
+
 TEST_F(CliRunTest, CommandLinesThatDoNotFitAreRefused) {
   folder.Write("A.KM4", "");
   folder.Write("A.BIN", "");

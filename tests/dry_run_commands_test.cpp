@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "commands/program_commands.h"
@@ -82,6 +83,23 @@ TEST_F(DryRunCommandsTest, AProgramThatFailsInAPostureIsReportedAndShownThere) {
   EXPECT_THAT(Cp932ToUtf8(ui.modalControls.Text(ctl::kDryRunSummary)).value_or(""),
               HasSubstr("止まります"));
   EXPECT_EQ(Setting(), "0");
+}
+
+TEST_F(DryRunCommandsTest, ALongRunListsItsFirstEventsAndHowManyMore) {
+  // Moves without waits, until the run keeps no more events.
+  folder.Write("moves.KM4", "<mem_w size=\"2\" adr=\"0x0b00\">1</mem_w>\r\n<jump adr=\"0\"/>\r\n");
+  ui.modalCommands = {kIdOk};
+  ReviewProgramText(*document, editor, folder.Path("moves.KM4"));
+  ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgDryRunFailed));
+  const std::string timeline =
+      Cp932ToUtf8(ui.modalControls.Text(ctl::kDryRunTimeline)).value_or("");
+  const auto lines = std::count(timeline.begin(), timeline.end(), '\n');
+  EXPECT_EQ(lines, CDryRunDlg::kShownEvents + 2) << "then how many more, and the stop";
+  EXPECT_THAT(timeline, HasSubstr("… ほか " +
+                                  std::to_string(kDryRunEventLimit + 1 - CDryRunDlg::kShownEvents) +
+                                  " 件\n"));
+  EXPECT_THAT(Cp932ToUtf8(ui.modalControls.Text(ctl::kDryRunSummary)).value_or(""),
+              HasSubstr("動作が 200000 回を超える"));
 }
 
 TEST_F(DryRunCommandsTest, AProgramThatCannotBeReadAgainIsPassedOver) {

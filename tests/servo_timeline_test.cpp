@@ -2,6 +2,8 @@
 // from the dry run of the motion's own program.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "fakes/dry_run_pieces.h"
 #include "robot/motion_timeline.h"
 
@@ -62,6 +64,39 @@ TEST(ServoTimeline, LoopsAndBackAndForthPlayThePosesAgainInTheirOrder) {
   const TimelineMove& back = timeline.moves()[2];
   EXPECT_EQ(back.start, 76);
   EXPECT_DOUBLE_EQ(timeline.AnglesAt(76 + 15)[5], (Target(motion.poses[1], 5) + Target(motion.poses[0], 5)) / 2);
+}
+
+TEST(ServoTimeline, AMotionLoopedMoreThanAPreviewShowsRunsItsFirstLoopsAndSaysSo) {
+  struct Case {
+    int poses;
+    bool backAndForth;
+    std::int32_t loopCount;
+    std::optional<std::int32_t> shown;  // nullopt: all of them
+  };
+  const Case cases[] = {
+      {180, true, 10, std::nullopt},  // the most the editor's fields make
+      {3, false, 0x7FFFFFFF, kPreviewMoveLimit / 3},
+      {3, true, 0x7FFFFFFF, kPreviewMoveLimit / 5},
+      {kPreviewMoveLimit + 1, false, 2, 1},  // one loop at least
+  };
+  for (const Case& c : cases) {
+    Motion motion = BarePoses(c.poses);
+    for (Pose& pose : motion.poses) {
+      pose.travelTime = 1;  // within a day however many
+      pose.holdTime = 0;
+    }
+    motion.backAndForth = c.backAndForth;
+    motion.loopCount = c.loopCount;
+    const ServoTimeline timeline = MotionTimeline(motion, Options());
+    const int perLoop = c.backAndForth ? 2 * c.poses - 1 : c.poses;
+    const std::int32_t loops = c.shown.value_or(c.loopCount);
+    EXPECT_EQ(timeline.moves().size(), static_cast<std::size_t>(perLoop) * loops)
+        << c.poses << " poses looped " << c.loopCount;
+    ASSERT_EQ(timeline.firstLoopsOnly().has_value(), c.shown.has_value()) << c.poses;
+    if (!c.shown) continue;
+    EXPECT_EQ(timeline.firstLoopsOnly()->shown, *c.shown);
+    EXPECT_EQ(timeline.firstLoopsOnly()->of, c.loopCount);
+  }
 }
 
 TEST(ServoTimeline, ASynchronisedStartWaitsForItsTimeAndAnEarlyMoveStartsFromWhereTheServosAre) {

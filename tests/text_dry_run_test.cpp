@@ -4,6 +4,8 @@
 // their error where it lies.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,7 @@ TEST(TextDryRun, EachPoseMovesToItsTargetsAfterTheOneBeforeAndItsHold) {
   const auto moves = MovesOf(run);
   ASSERT_EQ(moves.size(), 3u) << Described(run);
   ASSERT_EQ(run.events.size(), 3u) << "no sounds or torque";
+  EXPECT_FALSE(run.readPosture) << "it runs alike in every posture";
   std::int64_t time = 0;
   for (std::size_t i = 0; i < moves.size(); ++i) {
     const Pose& pose = motion.poses[i];
@@ -120,6 +123,7 @@ TEST(TextDryRun, APerPostureProgramRunsTheSectionOfThePostureItFinds) {
                         Case{Posture::kChair, "充電椅子 "}}) {
     const DryRun run = RunProgramText(text, c.posture);
     ASSERT_FALSE(run.error) << DryRunErrorText(*run.error);
+    EXPECT_TRUE(run.readPosture);
     EXPECT_EQ(BlocksOf(run),
               (std::vector<std::string>{c.prefix + "ポーズ1", c.prefix + "ポーズ2"}));
     const auto moves = MovesOf(run);
@@ -181,6 +185,65 @@ std::uint32_t LineOf(const std::string& text, const std::string& needle, int nth
   return static_cast<std::uint32_t>(text.rfind('\n', at) + 1);
 }
 
+TEST(TextDryRun, AJumpLandsOnAnyLineBetweenStatementsButNeverInsideOne) {
+  const std::string body =
+      "<mem_w size=\"2\" adr=\"0x0b00\">1</mem_w>\r\n"
+      "\r\n"
+      "<calc>\r\n\t<const data=\"2\"/>\r\n\t<mem_w size=\"2\" adr=\"0x0b00\"/>\r\n</calc>\r\n"
+      "<medit>\r\n"
+      "<dance/>\r\n"
+      "</medit>\r\n"
+      "<mem_w size=\"2\" adr=\"0x0b00\">3</mem_w>\r\n"
+      "<mem_w size=\"2\" adr=\"0x0f00\">\r\n\t5\r\n</mem_w>\r\n";
+  // The first line jumps; its target is written in ten places.
+  const auto program = [&](std::uint32_t target) {
+    char jump[32];
+    std::snprintf(jump, sizeof jump, "<jump adr=\"%010u\"/>\r\n", target);
+    return jump + body;
+  };
+  const std::string text = program(0);
+  const std::uint32_t unknown = LineOf(text, "<dance");
+  struct Case {
+    std::string name;
+    std::uint32_t target;
+    std::optional<DryRunFault> fault;
+    std::uint32_t faultOffset;
+    std::vector<int> travels;
+  };
+  const std::vector<Case> cases = {
+      {"a blank line", LineOf(text, "\r\n<calc>"), DryRunFault::kUnknownStatement, unknown, {2}},
+      {"a line of the editor's before one not understood",
+       LineOf(text, "<medit>"),
+       DryRunFault::kUnknownStatement,
+       unknown,
+       {}},
+      {"the line not understood", unknown, DryRunFault::kUnknownStatement, unknown, {}},
+      {"a line of the editor's after it", LineOf(text, "</medit>"), std::nullopt, 0, {3}},
+      {"an operation of a calculation",
+       LineOf(text, "<const"),
+       DryRunFault::kJumpNotToLineStart,
+       0,
+       {}},
+      {"the end of a calculation",
+       LineOf(text, "</calc>"),
+       DryRunFault::kJumpNotToLineStart,
+       0,
+       {}},
+      {"a line of a store's data", LineOf(text, "\t5"), DryRunFault::kJumpNotToLineStart, 0, {}},
+  };
+  for (const Case& c : cases) {
+    const DryRun run = RunProgramText(program(c.target), Posture::kStanding);
+    std::vector<int> travels;
+    for (const RobotEvent& move : MovesOf(run)) travels.push_back(move.travel);
+    EXPECT_EQ(travels, c.travels) << c.name;
+    ASSERT_EQ(run.error.has_value(), c.fault.has_value()) << c.name;
+    if (!c.fault) continue;
+    EXPECT_EQ(run.error->fault, *c.fault) << c.name;
+    EXPECT_EQ(run.error->offset, c.fault == DryRunFault::kJumpNotToLineStart ? 0 : c.faultOffset)
+        << c.name;
+  }
+}
+
 TEST(TextDryRun, ABrokenProgramStopsAtItsFaultWithTheEventsSoFar) {
   Motion looping = BarePoses(2);
   looping.loopCount = 2;
@@ -212,6 +275,14 @@ TEST(TextDryRun, ABrokenProgramStopsAtItsFaultWithTheEventsSoFar) {
   const std::string moveForever =
       "<mem_w size=\"2\" adr=\"0x0b00\">1</mem_w>\r\n<jump adr=\"0000000000\"/>\r\n";
   const std::string neverClosed = "<mem_w size=\"2\" adr=\"0x0a00\">\r\n\t0x0000,\r\n\t0x0000\r\n";
+  // Every move carries the pose's name: 4 KiB each, until they hold 16 MiB.
+  const std::string namedMove = "<block name=\"" + std::string(4096, 'N') +
+                                "\" type=\"0\"/>\r\n<mem_w size=\"2\" adr=\"0x0b00\">1</mem_w>\r\n";
+  const std::string namedMoves =
+      namedMove + "<jump adr=\"" + std::to_string(namedMove.find("<mem_w")) + "\"/>\r\n";
+  const std::size_t namedLimit = kDryRunNameBytesLimit / 4096 + 1;
+  const std::string waitBack =
+      "<wait data=\"-1\"/>\r\n<mem_w size=\"2\" adr=\"0x0b00\">1</mem_w>\r\n";
 
   const std::vector<Case> cases = {
       {"a jump into a line", intoALine, DryRunFault::kJumpNotToLineStart, LineOf(loop, jumpLine), 1,
@@ -233,6 +304,13 @@ TEST(TextDryRun, ABrokenProgramStopsAtItsFaultWithTheEventsSoFar) {
        {DryRunFault::kEventLimit, LineOf(moveForever, "<jump"), kDryRunEventLimit + 1,
         kDryRunEventLimit + 1}},
       {"a pose array never closed", neverClosed, {DryRunFault::kUnknownStatement, 0, 0, 0}},
+      {"moves with long names",
+       namedMoves,
+       {DryRunFault::kNameLimit, LineOf(namedMoves, "<jump"),
+        static_cast<std::int64_t>(namedLimit * 4096), namedLimit}},
+      // The robot's 32-bit word: no way back in time.
+      {"a negative wait", waitBack, DryRunFault::kTimeLimit, LineOf(waitBack, "<mem_w"), 0xFFFFFFFF,
+       0},
   };
   for (const Case& c : cases)
     ExpectStop(RunProgramText(c.text, Posture::kStanding), c.stop, c.name);

@@ -1,9 +1,11 @@
 #include "cli/run_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "cli/cli_session.h"
@@ -26,6 +28,22 @@ struct RunWords {
   std::optional<int> word;
   bool json = false;
 };
+
+// The timeline's lines are turned into UTF-8 in pieces of about this size.
+constexpr std::size_t kPrintedPiece = 64 * 1024;
+
+void Print(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+// Timeline lines in UTF-8. A line whose names are no CP932 shows U+FFFD
+// instead, as the JSON does, and the others stay.
+void PrintUtf8(std::string_view lines) {
+  if (const auto utf8 = Cp932ToUtf8(lines)) return Print(*utf8);
+  while (!lines.empty()) {
+    const std::size_t end = std::min(lines.find('\n'), lines.size() - 1) + 1;
+    Print(Cp932ToUtf8(lines.substr(0, end)).value_or("\xEF\xBF\xBD\n"));
+    lines.remove_prefix(end);
+  }
+}
 
 int RunDryRunCommand(const std::shared_ptr<const RunWords>& words) {
   const bool binary = HasExtension(words->input, ".BIN");
@@ -50,10 +68,20 @@ int RunDryRunCommand(const std::shared_ptr<const RunWords>& words) {
   }
   const DryRun run = RunProgram(program, static_cast<Posture>(words->posture.value_or(0)));
 
+  // Printed as it is made: a run of many events is never held as one text.
   if (words->json) {
-    std::fputs(DryRunJson(run).c_str(), stdout);
+    WriteDryRunJson(run, [](std::string_view piece) { Print(piece); });
   } else {
-    std::fputs(Cp932ToUtf8(DryRunTimeline(run)).value_or("").c_str(), stdout);
+    std::string lines;
+    const auto printLines = [&] {
+      PrintUtf8(lines);
+      lines.clear();
+    };
+    WriteDryRunTimeline(run, [&](std::string_view line) {
+      lines += line;
+      if (lines.size() >= kPrintedPiece) printLines();
+    });
+    printLines();
     if (run.error)
       std::fprintf(stderr, "kzmotion-cli run: at offset %u (0x%08x): %s\n", run.error->offset,
                    run.error->offset, DryRunErrorText(*run.error).c_str());

@@ -7,6 +7,7 @@
 #include "dialogs/dry_run_dlg.h"
 #include "formats/binary_program.h"
 #include "robot/binary_program_run.h"
+#include "robot/text_program_run.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -15,21 +16,31 @@ namespace {
 void Review(MotionDocument& document, CommandUi ui, ProgramToRun program) {
   Settings settings = document.settings();
   const bool showAlways = settings.ReadBool(setting::kShowDryRun);
-  // A program text is tried in every posture: the robot may stand or sit
-  // when it starts it. The dialog opens on the posture that fails.
+  // A program text is tried in every posture that it reads, read once: the
+  // robot may stand or sit when it starts it. The dialog opens on the run
+  // made here, of the posture that fails.
   Posture shown = Posture::kStanding;
-  std::optional<DryRunError> failure;
-  for (const Posture posture : {Posture::kStanding, Posture::kGround, Posture::kChair}) {
-    failure = RunProgram(program, posture).error;
-    if (failure) shown = posture;
-    if (failure || program.binary) break;
+  std::optional<DryRun> shownRun;
+  {
+    std::optional<TextProgram> text;
+    if (!program.binary) text.emplace(program.bytes);
+    for (const Posture posture : {Posture::kStanding, Posture::kGround, Posture::kChair}) {
+      DryRun run = text ? text->Run(posture) : RunProgram(program, posture);
+      const bool failed = run.error.has_value();
+      if (failed || !shownRun) {
+        shown = posture;
+        shownRun = std::move(run);
+      }
+      if (failed || !shownRun->readPosture) break;
+    }
   }
+  const std::optional<DryRunError> failure = shownRun->error;
   if (failure)
     ui.prompts.ShowMessage(kMsgDryRunFailed, BoxKind::kExclamation,
                            {DescribeDryRunError(*failure)});
   else if (!showAlways)
     return;
-  CDryRunDlg dialog(std::move(program), shown, showAlways);
+  CDryRunDlg dialog(std::move(program), shown, showAlways, std::move(shownRun));
   ui.dialogs.RunModal(dialog);
   if (dialog.showAfterWrite != showAlways)
     settings.WriteBool(setting::kShowDryRun, dialog.showAfterWrite);

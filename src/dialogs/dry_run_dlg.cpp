@@ -62,6 +62,16 @@ std::string DescribeDryRunError(const DryRunError& error) {
       what = Formatted({"動作が %lld 回を超える", "more than %lld actions"},
                        static_cast<long long>(kDryRunEventLimit));
       break;
+    case DryRunFault::kNameLimit:
+      what = Formatted({"移動と音声の名前が合わせて %lld MiB を超える",
+                        "more than %lld MiB of move and sound names"},
+                       static_cast<long long>(kDryRunNameBytesLimit >> 20));
+      break;
+    case DryRunFault::kMemoryLimit:
+      what = Formatted(
+          {"0xffff より上への書き込みが %lld MiB を超える", "stores above 0xffff pass %lld MiB"},
+          static_cast<long long>(kDryRunHighMemoryLimit >> 20));
+      break;
   }
   return Formatted({"位置 0x%08llx: ", "At 0x%08llx: "}, error.offset) + what;
 }
@@ -81,13 +91,15 @@ void CDryRunDlg::OnInit(Controls& controls) {
   if (program_.binary) posture_ = Posture::kStanding;
   controls.SelectListItem(ctl::kDryRunPosture, static_cast<int>(posture_));
   controls.SetChecked(ctl::kDryRunShowAfterWrite, showAfterWrite);
-  Show(controls, posture_);
+  if (!firstRun_) firstRun_ = RunProgram(program_, posture_);
+  Show(controls, *firstRun_);
+  firstRun_.reset();
 }
 
 bool CDryRunDlg::OnEvent(Controls& controls, int id, ControlEvent event) {
   if (id == ctl::kDryRunPosture && event == ControlEvent::kSelectionChanged) {
     const int picked = controls.SelectedListItem(ctl::kDryRunPosture);
-    Show(controls, static_cast<Posture>(picked < 0 ? 0 : picked));
+    Show(controls, RunProgram(program_, static_cast<Posture>(picked < 0 ? 0 : picked)));
     return false;
   }
   if (id != kIdOk && id != kIdCancel) return false;
@@ -95,8 +107,7 @@ bool CDryRunDlg::OnEvent(Controls& controls, int id, ControlEvent event) {
   return true;
 }
 
-void CDryRunDlg::Show(Controls& controls, Posture posture) const {
-  const DryRun run = RunProgram(program_, posture);
+void CDryRunDlg::Show(Controls& controls, const DryRun& run) const {
   int moves = 0;
   int sounds = 0;
   for (const RobotEvent& event : run.events) {
@@ -118,7 +129,7 @@ void CDryRunDlg::Show(Controls& controls, Posture posture) const {
     summary = SystemText(counts);
   }
   controls.SetText(ctl::kDryRunSummary, summary);
-  controls.SetText(ctl::kDryRunTimeline, DryRunTimeline(run));
+  controls.SetText(ctl::kDryRunTimeline, DryRunTimeline(run, kShownEvents));
 }
 
 }  // namespace kz

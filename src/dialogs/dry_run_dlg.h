@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -27,9 +28,18 @@ std::string DescribeDryRunError(const DryRunError& error);
 class CDryRunDlg : public DialogLogic {
  public:
   static constexpr int kTemplateId = 180;
+  // The timeline lists this many events at most: a long run's whole text
+  // would hold the window for seconds (kzmotion-cli run lists them all).
+  static constexpr std::size_t kShownEvents = 10'000;
 
-  CDryRunDlg(ProgramToRun program, Posture posture, bool showAfterWrite)
-      : showAfterWrite(showAfterWrite), program_(std::move(program)), posture_(posture) {}
+  // `run`, when given, is the program's run in `posture`, made already: the
+  // dialog opens on it without running the program again.
+  CDryRunDlg(ProgramToRun program, Posture posture, bool showAfterWrite,
+             std::optional<DryRun> run = std::nullopt)
+      : showAfterWrite(showAfterWrite),
+        program_(std::move(program)),
+        posture_(posture),
+        firstRun_(std::move(run)) {}
 
   int TemplateId() const override { return kTemplateId; }
   void OnInit(Controls& controls) override;
@@ -39,10 +49,11 @@ class CDryRunDlg : public DialogLogic {
   bool showAfterWrite;
 
  private:
-  void Show(Controls& controls, Posture posture) const;
+  void Show(Controls& controls, const DryRun& run) const;
 
   ProgramToRun program_;
   Posture posture_;  // the one shown first
+  std::optional<DryRun> firstRun_;
 };
 
 }  // namespace kz

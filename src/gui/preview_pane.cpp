@@ -70,10 +70,15 @@ PreviewPane::PreviewPane(const FigureData& figure, QWidget* parent)
   notice_->setWordWrap(true);
   notice_->hide();
 
+  shownPart_ = new QLabel;
+  shownPart_->setWordWrap(true);
+  shownPart_->hide();
+
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(notice_);
   layout->addWidget(tabs_, 1);
+  layout->addWidget(shownPart_);
   layout->addLayout(views);
   layout->addLayout(transport);
 
@@ -87,6 +92,13 @@ PreviewPane::PreviewPane(const FigureData& figure, QWidget* parent)
 void PreviewPane::SetMotion(const ServoTimeline& timeline, const StandardValues& standard) {
   timeline_ = timeline;
   curves_->SetTimeline(timeline_, standard);
+  if (const auto& loops = timeline_.firstLoopsOnly()) {
+    shownPart_->setText(UiText({"繰り返し %1 回のうち最初の %2 回を表示しています。",
+                                "Showing the first %2 of %1 loops."})
+                            .arg(loops->of)
+                            .arg(loops->shown));
+  }
+  shownPart_->setVisible(timeline_.firstLoopsOnly().has_value());
   {
     const QSignalBlocker quiet(slider_);
     slider_->setRange(0, static_cast<int>(timeline_.end()));
@@ -140,6 +152,10 @@ void PreviewPane::ShowNotice(const QString& text) {
 }
 
 QString PreviewPane::notice() const { return notice_->isHidden() ? QString() : notice_->text(); }
+
+QString PreviewPane::shownPart() const {
+  return shownPart_->isHidden() ? QString() : shownPart_->text();
+}
 
 void PreviewPane::ShowView(FigureView view) {
   figureView_->SetAngles(AnglesOf(view));

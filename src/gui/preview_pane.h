@@ -42,6 +42,8 @@ class PreviewPane : public QWidget {
   // A line above the figure, for what the user should know about it.
   void ShowNotice(const QString& text);
   QString notice() const;
+  // What of the motion is shown, when not all of it: its first loops.
+  QString shownPart() const;
 
   bool playing() const;
   double time() const { return tick_; }
@@ -69,6 +71,7 @@ class PreviewPane : public QWidget {
   QSlider* slider_ = nullptr;
   QLabel* timeText_ = nullptr;
   QLabel* notice_ = nullptr;
+  QLabel* shownPart_ = nullptr;
   QTimer* frames_ = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "gui/gui_text.h"
+#include "gui/servo_curve_points.h"
 
 namespace kz {
 namespace {
@@ -128,22 +129,24 @@ void ServoCurvesView::paintEvent(QPaintEvent*) {
   painter.drawLine(plot.left(), YOf(0), plot.right(), YOf(0));
   painter.drawRect(plot);
 
-  // Each pose's start, named.
+  // Each pose's start, named; one line a pixel at most.
   QFont small = font();
   small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.8));
   painter.setFont(small);
   int lastLabelRight = -1;
+  int lastLine = -1;
   for (const TimelineMove& move : timeline_.moves()) {
     if (move.block.empty()) continue;
     const int x = XOf(static_cast<double>(move.start));
+    if (x == lastLine) continue;
+    lastLine = x;
     painter.setPen(QPen(QColor(170, 170, 190), 1, Qt::DotLine));
     painter.drawLine(x, plot.top(), x, plot.bottom());
-    const QString name = FromSystemText(move.block);
-    const int width = painter.fontMetrics().horizontalAdvance(name);
     if (x > lastLabelRight) {
+      const QString name = FromSystemText(move.block);
       painter.setPen(palette().text().color());
       painter.drawText(x + 2, plot.bottom() + 14, name);
-      lastLabelRight = x + width + 4;
+      lastLabelRight = x + painter.fontMetrics().horizontalAdvance(name) + 4;
     }
   }
 
@@ -151,29 +154,26 @@ void ServoCurvesView::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   for (int k = 0; k < kServoCount; ++k) {
     if (!shown_[static_cast<std::size_t>(k)] || timeline_.moves().empty()) continue;
-    const auto value = [&](double tick) {
-      return timeline_.AnglesAt(tick)[static_cast<std::size_t>(k)] +
-             standard_[static_cast<std::size_t>(k)];
-    };
-    QPainterPath path(QPointF(XOf(0), YOf(value(0))));
-    for (const TimelineMove& move : timeline_.moves()) {
-      const auto start = static_cast<double>(move.start);
-      path.lineTo(XOf(start), YOf(value(start)));
-      path.lineTo(XOf(start + move.travel), YOf(value(start + move.travel)));
-    }
-    path.lineTo(XOf(static_cast<double>(timeline_.end())),
-                YOf(value(static_cast<double>(timeline_.end()))));
-    painter.setPen(QPen(ShadeOf(k), 1.5));
+    const double standard = standard_[static_cast<std::size_t>(k)];
+    const std::vector<CurvePoint> points = CurvePoints(timeline_, k, plot.width());
+    QPainterPath path(QPointF(XOf(points[0].tick), YOf(points[0].value + standard)));
+    for (const CurvePoint& point : points)
+      path.lineTo(XOf(point.tick), YOf(point.value + standard));
+    // One pixel wide: Qt draws such a line many times faster than a wider one.
+    QPen pen(ShadeOf(k), 1);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
     painter.drawPath(path);
-    // A target the editor would not allow.
+    // A target the editor would not allow, once a place.
     painter.setBrush(Qt::red);
     painter.setPen(Qt::NoPen);
+    QPoint lastDot(-1, -1);
     for (const TimelineMove& move : timeline_.moves()) {
-      const double target =
-          move.to[static_cast<std::size_t>(k)] + standard_[static_cast<std::size_t>(k)];
-      if (std::abs(target) > kServoLimit)
-        painter.drawEllipse(
-            QPointF(XOf(static_cast<double>(move.start + move.travel)), YOf(target)), 3.5, 3.5);
+      const double target = move.to[static_cast<std::size_t>(k)] + standard;
+      const QPoint dot(XOf(static_cast<double>(move.start + move.travel)), YOf(target));
+      if (std::abs(target) <= kServoLimit || dot == lastDot) continue;
+      painter.drawEllipse(QPointF(dot), 3.5, 3.5);
+      lastDot = dot;
     }
     painter.setBrush(Qt::NoBrush);
   }

@@ -30,6 +30,8 @@ class ServoCurvesView : public QWidget {
   QRect NameRect(int servo) const;
   // How many moves reach past the allowed range.
   int MovesOutOfRange() const { return outOfRange_; }
+  // How many moves it draws.
+  std::size_t MovesDrawn() const { return timeline_.moves().size(); }
 
   QSize sizeHint() const override { return {420, 360}; }
 

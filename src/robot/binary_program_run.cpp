@@ -94,17 +94,22 @@ class BinaryRun {
     if (!Has(at, 6 + count)) return PastTheEnd(at);
     if (address == robot_address::kPoseArray && count != kPoseArrayBytes)
       return Fail(DryRunFault::kPoseArraySize, at, count);
-    robot_.WriteBytes(address, image_.substr(at - base_ + 6, count), at - base_);
+    if (auto error = robot_.Step(at - base_, count / kDryRunBytesPerStep)) return Stop(*error);
+    if (auto error = robot_.WriteBytes(address, image_.substr(at - base_ + 6, count), at - base_))
+      return Stop(*error);
     return at + 6 + count;
   }
 
-  // A calculation ends with its store or its jump.
+  // A calculation ends with its store or its jump. Every operation is a
+  // step of its own: a long calculation that jumps back to itself costs
+  // what it does.
   std::optional<std::uint32_t> Calculate(std::uint32_t at) {
     stack_.clear();
     bool holds = false;
     std::uint32_t pc = at + 1;
     while (true) {
       if (!Has(pc, 1)) return PastTheEnd(at);
+      if (auto error = robot_.Step(pc - base_)) return Stop(*error);
       const std::uint8_t opcode = Byte(pc);
       const bool withNumber = opcode == 0xC4 || opcode == 0xC9 || opcode == 0xCD || opcode == 0xE0;
       if (withNumber && !Has(pc, 5)) return PastTheEnd(pc);
@@ -118,7 +123,7 @@ class BinaryRun {
           break;
         case 0xCD:
           if (stack_.empty()) return Fail(DryRunFault::kStackUnderflow, pc, 0);
-          robot_.Write(number, 2, stack_.back(), pc - base_);
+          if (auto error = robot_.Write(number, 2, stack_.back(), pc - base_)) return Stop(*error);
           return pc + 5;
         case 0xD1:
           if (stack_.size() < 2) return Fail(DryRunFault::kStackUnderflow, pc, 0);
@@ -149,7 +154,10 @@ class BinaryRun {
 
   // Errors name the file offset, where a hex viewer finds the instruction.
   std::nullopt_t Fail(DryRunFault fault, std::uint32_t at, std::int64_t detail) {
-    error_ = DryRunError{fault, at - base_, detail};
+    return Stop(DryRunError{fault, at - base_, detail});
+  }
+  std::nullopt_t Stop(const DryRunError& error) {
+    error_ = error;
     return std::nullopt;
   }
 

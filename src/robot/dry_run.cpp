@@ -41,6 +41,14 @@ std::string DryRunErrorText(const DryRunError& error) {
       std::snprintf(text, sizeof text, "more than %zu moves, sounds and torque switches",
                     kDryRunEventLimit);
       break;
+    case DryRunFault::kNameLimit:
+      std::snprintf(text, sizeof text, "more than %zu MiB of names of its moves and sounds",
+                    kDryRunNameBytesLimit >> 20);
+      break;
+    case DryRunFault::kMemoryLimit:
+      std::snprintf(text, sizeof text, "stores to more than %zu MiB of memory above 0xffff",
+                    kDryRunHighMemoryLimit >> 20);
+      break;
   }
   return text;
 }

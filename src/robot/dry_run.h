@@ -22,14 +22,26 @@ inline constexpr int kLedWords = 7;  // left eye RGB, right eye RGB, mouth
 enum class Posture : std::uint8_t { kStanding = 0, kGround = 1, kChair = 2 };
 
 // A run stops with an error rather than hang: past a day of robot time, or
-// past this many statements or instructions, it has no end. (180 poses of
-// the longest travel and hold, looped 10 times, run 20 hours.)
+// past this many steps, it has no end. A step is a statement, an instruction
+// or one operation of a calculation; a store takes one more for every
+// kDryRunBytesPerStep bytes it writes. Steps that jump all over a program of
+// 16 MiB wait on the memory each time: the limit keeps such a run well under
+// a second. (180 poses looped 100 times take about 180,000 steps; a
+// synchronised start waits 13 steps every WAIT_SYNCHRO_TIME.)
 inline constexpr std::int64_t kDryRunTickLimit = 24LL * 60 * 60 * kTicksPerSecond;
-inline constexpr std::int64_t kDryRunStepLimit = 10'000'000;
+inline constexpr std::int64_t kDryRunStepLimit = 500'000;
+inline constexpr std::size_t kDryRunBytesPerStep = 64;
 // Nor does a run keep more events than this: a program that only moves,
 // without waiting, would otherwise fill memory within its steps. (180 poses
-// looped 100 times make 18,000.)
+// looped 100 times make 18,000.) Nor more of their names (a move's block, a
+// sound's file) than this in all, each event holding its own copy.
 inline constexpr std::size_t kDryRunEventLimit = 200'000;
+inline constexpr std::size_t kDryRunNameBytesLimit = 16u << 20;
+// The robot keeps what programs use in its first 64 KiB; a run keeps at most
+// this much more above, in pieces of kDryRunHighPieceBytes that each store
+// into them takes whole.
+inline constexpr std::size_t kDryRunHighMemoryLimit = 1u << 20;
+inline constexpr std::size_t kDryRunHighPieceBytes = 256;
 
 struct RobotEvent {
   enum class Kind { kMove, kSound, kTorque };
@@ -59,6 +71,8 @@ enum class DryRunFault {
   kTimeLimit,
   kStepLimit,
   kEventLimit,
+  kNameLimit,    // the events' names pass kDryRunNameBytesLimit
+  kMemoryLimit,  // stores above the first 64 KiB pass kDryRunHighMemoryLimit
 };
 
 struct DryRunError {
@@ -71,6 +85,10 @@ struct DryRun {
   std::vector<RobotEvent> events;
   std::int64_t endTime = 0;  // where the program ended, or where it stopped
   std::optional<DryRunError> error;
+  std::int64_t steps = 0;  // what it cost, counted as against kDryRunStepLimit
+  // Whether the program read the posture: one that did not runs alike in
+  // every posture.
+  bool readPosture = false;
 };
 
 // The error in a sentence (English, as the command line and its JSON give it).

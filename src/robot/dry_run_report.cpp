@@ -37,17 +37,23 @@ std::string SecondsText(std::int64_t ticks) {
   return text;
 }
 
-std::string DryRunJson(const DryRun& run) {
-  std::string json = "{\"ticks_per_second\": " + std::to_string(kTicksPerSecond) + ",\n";
-  json += " \"events\": [";
+void WriteDryRunJson(const DryRun& run, const std::function<void(std::string_view)>& write) {
+  write("{\"ticks_per_second\": " + std::to_string(kTicksPerSecond) + ",\n");
+  write(" \"events\": [");
   for (std::size_t i = 0; i < run.events.size(); ++i)
-    json += (i ? ",\n            " : "") + EventJson(run.events[i]);
-  json += "],\n \"end\": {\"t\": " + std::to_string(run.endTime) + "}";
+    write((i ? ",\n            " : "") + EventJson(run.events[i]));
+  std::string end = "],\n \"end\": {\"t\": " + std::to_string(run.endTime) + "}";
   if (run.error) {
-    json += ",\n \"error\": {\"offset\": " + std::to_string(run.error->offset) +
-            ", \"message\": " + JsonString(DryRunErrorText(*run.error)) + "}";
+    end += ",\n \"error\": {\"offset\": " + std::to_string(run.error->offset) +
+           ", \"message\": " + JsonString(DryRunErrorText(*run.error)) + "}";
   }
-  return json + "}\n";
+  write(end + "}\n");
+}
+
+std::string DryRunJson(const DryRun& run) {
+  std::string json;
+  WriteDryRunJson(run, [&](std::string_view piece) { json += piece; });
+  return json;
 }
 
 }  // namespace kz

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "robot/dry_run.h"
 
@@ -14,5 +16,7 @@ std::string SecondsText(std::int64_t ticks);
 // {"ticks_per_second": 60, "events": [...], "end": {"t": N}, "error": {...}}
 // with "error" only when the run failed.
 std::string DryRunJson(const DryRun& run);
+// The same in pieces, so that a long run is never held as one text.
+void WriteDryRunJson(const DryRun& run, const std::function<void(std::string_view)>& write);
 
 }  // namespace kz

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,12 +44,22 @@ class ServoTimeline {
   // Where the program ended, or where its last move arrives when that is later.
   std::int64_t end() const { return end_; }
 
+  // A motion looped more often than a preview shows runs its first loops
+  // only (MotionTimeline): how many of how many.
+  struct Loops {
+    std::int32_t shown = 0;
+    std::int32_t of = 0;
+  };
+  const std::optional<Loops>& firstLoopsOnly() const { return firstLoopsOnly_; }
+  void ShowFirstLoopsOnly(Loops loops) { firstLoopsOnly_ = loops; }
+
  private:
   // The index of the last move begun by `tick`, or -1.
   int MoveAt(double tick) const;
 
   std::vector<TimelineMove> moves_;
   std::int64_t end_ = 0;
+  std::optional<Loops> firstLoopsOnly_;
 };
 
 }  // namespace kz

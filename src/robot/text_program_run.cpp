@@ -17,31 +17,37 @@ using Op = CalcOperation::Kind;
 constexpr std::uint32_t kPoseArrayWords = 128;
 constexpr RobotLayout kTextLayout{robot_address::kPoseArray + 2 * 64, false};
 
+std::int64_t StepsOf(const TextStatement& statement) {
+  if (statement.kind != Kind::kStore) return 1;
+  return 1 + static_cast<std::int64_t>(statement.count) * statement.size / kDryRunBytesPerStep;
+}
+
 class TextRun {
  public:
-  TextRun(std::string_view text, Posture posture)
-      : program_(ParseTextStatements(text)), robot_(posture, kTextLayout) {}
+  TextRun(std::string_view text, TextStatements& program, Posture posture)
+      : text_(text), program_(program), robot_(posture, kTextLayout) {}
 
   DryRun Run() && {
-    std::size_t next = 0;
-    while (next < program_.statements.size()) {
-      const TextStatement& statement = program_.statements[next];
-      if (auto error = robot_.Step(statement.offset)) return std::move(robot_).Finish(error);
-      auto outcome = Execute(statement, next);
-      if (!outcome) return std::move(robot_).Finish(error_);
-      next = *outcome;
+    const auto& statements = program_.statements;
+    std::optional<std::size_t> next = Enter(0);
+    while (next && *next < statements.size()) {
+      const TextStatement& statement = statements[*next];
+      if (auto error = robot_.Step(statement.offset, StepsOf(statement))) {
+        error_ = error;
+        break;
+      }
+      next = Execute(statement, *next);
     }
-    return std::move(robot_).Finish(std::nullopt);
+    return std::move(robot_).Finish(error_);
   }
 
  private:
-  // The index of the statement to run next; nullopt after an error.
+  // The index of the statement to run next (the count of statements at the
+  // end); nullopt after an error.
   std::optional<std::size_t> Execute(const TextStatement& statement, std::size_t index) {
     switch (statement.kind) {
-      case Kind::kLabel:
-        break;
       case Kind::kBlock:
-        robot_.EnterBlock(statement.name, statement.isPose);
+        robot_.EnterBlock(program_.NameOf(statement), statement.isPose);
         break;
       case Kind::kCalculation:
         return Calculate(statement, index);
@@ -55,14 +61,32 @@ class TextRun {
         robot_.WaitForMotion();
         break;
       case Kind::kJump:
-        return JumpTo(statement.address, statement.offset);
+        return Jump(program_.statements[index]);
       case Kind::kPlay:
-        robot_.PlaySound(statement.name, statement.offset);
+        robot_.PlaySound(program_.NameOf(statement), statement.offset);
         break;
       case Kind::kUnknown:
         return Fail(DryRunFault::kUnknownStatement, statement.faultOffset, 0);
     }
-    return index + 1;
+    return Enter(index + 1);
+  }
+
+  // Statement `index` is next, after the lines that lie before it.
+  std::optional<std::size_t> Enter(std::size_t index) {
+    const auto& statements = program_.statements;
+    const bool faultBefore =
+        index < statements.size() ? statements[index].faultBefore : program_.faultAtEnd;
+    if (!faultBefore) return index;
+    const std::uint32_t from = index == 0 ? 0 : statements[index - 1].end;
+    return Fail(DryRunFault::kUnknownStatement, *UnknownLineFrom(from), 0);
+  }
+
+  // The first line not understood at or after `offset`, if any.
+  std::optional<std::uint32_t> UnknownLineFrom(std::uint32_t offset) const {
+    const auto& lines = program_.unknownLines;
+    const auto it = std::lower_bound(lines.begin(), lines.end(), offset);
+    if (it == lines.end()) return std::nullopt;
+    return *it;
   }
 
   bool Store(const TextStatement& statement) {
@@ -72,24 +96,28 @@ class TextRun {
       return false;
     }
     const std::string_view bytes(program_.data);
-    robot_.WriteBytes(
+    const auto error = robot_.WriteBytes(
         statement.address,
         bytes.substr(statement.first, statement.count * static_cast<std::uint32_t>(statement.size)),
         statement.offset);
-    return true;
+    if (error) Stop(*error);
+    return !error;
   }
 
+  // Every operation is a step of its own: a calculation that jumps back to
+  // itself costs what it does.
   std::optional<std::size_t> Calculate(const TextStatement& statement, std::size_t index) {
     stack_.clear();
     bool holds = false;
     for (std::uint32_t i = 0; i < statement.count; ++i) {
       const CalcOperation& operation = program_.operations[statement.first + i];
+      if (auto error = robot_.Step(operation.offset)) return Stop(*error);
       if (operation.kind == Op::kRead) {
-        stack_.push_back(robot_.Read(operation.address, operation.size));
+        stack_.push_back(robot_.Read(operation.operand, operation.size));
       } else if (operation.kind == Op::kConstant) {
-        stack_.push_back(static_cast<std::uint32_t>(operation.value));
+        stack_.push_back(operation.operand);
       } else if (operation.kind == Op::kJump) {
-        if (holds) return JumpTo(operation.address, operation.offset);
+        if (holds) return JumpTo(operation.operand, operation.offset);
       } else {
         const std::size_t needed =
             operation.kind == Op::kAdd || operation.kind == Op::kSubtract ? 2 : 1;
@@ -113,30 +141,54 @@ class TextRun {
             holds = static_cast<std::int32_t>(top) >= 0;
             break;
           default:  // kWrite
-            robot_.Write(operation.address, operation.size, top, operation.offset);
+            if (auto error = robot_.Write(operation.operand, operation.size, top, operation.offset))
+              return Stop(*error);
             break;
         }
       }
     }
-    return index + 1;
+    return Enter(index + 1);
   }
 
+  std::optional<std::size_t> Jump(TextStatement& jump) {
+    if (jump.landing == TextStatement::kNotTaken) {
+      const auto landing = JumpTo(jump.address, jump.offset);
+      if (!landing) return std::nullopt;
+      jump.landing = static_cast<std::uint32_t>(*landing);
+    }
+    return jump.landing;
+  }
+
+  // A jump lands on the first line of a statement or on a line between
+  // statements, never inside one.
   std::optional<std::size_t> JumpTo(std::uint32_t target, std::uint32_t offset) {
+    if (target >= text_.size()) return Fail(DryRunFault::kJumpNotToLineStart, offset, target);
     const auto& statements = program_.statements;
-    const auto it = std::lower_bound(
-        statements.begin(), statements.end(), target,
-        [](const TextStatement& statement, std::uint32_t at) { return statement.offset < at; });
-    if (it == statements.end() || it->offset != target)
+    const std::size_t index = program_.FirstFrom(target);
+    const bool atEnd = index == statements.size();
+    if (!atEnd && statements[index].offset == target) return index;
+    if ((index > 0 && statements[index - 1].end > target) ||
+        (target > 0 && text_[target - 1] != '\n'))
       return Fail(DryRunFault::kJumpNotToLineStart, offset, target);
-    return static_cast<std::size_t>(it - statements.begin());
+    // Among the lines before the next statement: one not understood may
+    // follow.
+    const bool faultAhead =
+        atEnd ? program_.faultAtEnd && program_.lastFaultAtEnd >= target
+              : statements[index].faultBefore && statements[index].lastFaultBefore >= target;
+    if (faultAhead) return Fail(DryRunFault::kUnknownStatement, *UnknownLineFrom(target), 0);
+    return index;
   }
 
   std::nullopt_t Fail(DryRunFault fault, std::uint32_t offset, std::int64_t detail) {
-    error_ = DryRunError{fault, offset, detail};
+    return Stop(DryRunError{fault, offset, detail});
+  }
+  std::nullopt_t Stop(const DryRunError& error) {
+    error_ = error;
     return std::nullopt;
   }
 
-  TextStatements program_;
+  std::string_view text_;
+  TextStatements& program_;  // its jumps learn where they land
   RobotState robot_;
   std::vector<std::uint32_t> stack_;
   std::optional<DryRunError> error_;
@@ -144,8 +196,13 @@ class TextRun {
 
 }  // namespace
 
+TextProgram::TextProgram(std::string_view text)
+    : text_(text), statements_(ParseTextStatements(text)) {}
+
+DryRun TextProgram::Run(Posture posture) { return TextRun(text_, statements_, posture).Run(); }
+
 DryRun RunProgramText(std::string_view text, Posture posture) {
-  return TextRun(text, posture).Run();
+  return TextProgram(text).Run(posture);
 }
 
 }  // namespace kz

@@ -1,5 +1,6 @@
 #include "robot/text_statements.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -12,6 +13,7 @@ using Op = CalcOperation::Kind;
 struct Line {
   std::string_view text;  // without its line end or indentation
   std::uint32_t offset = 0;
+  std::uint32_t end = 0;  // past its line end
 };
 
 // The text's lines in order; CR LF and LF both end a line.
@@ -19,6 +21,10 @@ class LineCursor {
  public:
   explicit LineCursor(std::string_view text) : text_(text) {}
   bool AtEnd() const { return position_ >= text_.size(); }
+  // Past the line end of the line read last.
+  std::uint32_t Position() const {
+    return static_cast<std::uint32_t>(std::min(position_, text_.size()));
+  }
   Line Next() {
     const std::size_t start = position_;
     std::size_t end = text_.find('\n', start);
@@ -28,7 +34,7 @@ class LineCursor {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
     std::size_t indent = 0;
     while (indent < line.size() && (line[indent] == '\t' || line[indent] == ' ')) ++indent;
-    return {line.substr(indent), static_cast<std::uint32_t>(start)};
+    return {line.substr(indent), static_cast<std::uint32_t>(start), Position()};
   }
 
  private:
@@ -113,80 +119,124 @@ std::optional<std::uint32_t> AddressAttribute(const Tag& tag) {
 
 class Parser {
  public:
-  explicit Parser(std::string_view text) : lines_(text) {}
+  explicit Parser(std::string_view text) : text_(text), lines_(text) {}
 
   TextStatements Run() && {
+    std::size_t faultsSeen = 0;  // lines not understood before the last statement
     while (!lines_.AtEnd()) {
       const Line line = lines_.Next();
       TextStatement statement;
       statement.offset = line.offset;
-      Parse(line, statement);
-      out_.statements.push_back(std::move(statement));
+      if (!Parse(line, statement)) continue;
+      statement.end = lines_.Position();
+      // A single line not understood stays between the statements, kept as
+      // its offset alone.
+      if (statement.kind == Kind::kUnknown && statement.faultOffset == line.offset &&
+          statement.end == line.end) {
+        out_.unknownLines.push_back(line.offset);
+        continue;
+      }
+      statement.faultBefore = out_.unknownLines.size() > faultsSeen;
+      if (statement.faultBefore) statement.lastFaultBefore = out_.unknownLines.back();
+      faultsSeen = out_.unknownLines.size();
+      out_.statements.push_back(statement);
     }
+    out_.faultAtEnd = out_.unknownLines.size() > faultsSeen;
+    if (out_.faultAtEnd) out_.lastFaultAtEnd = out_.unknownLines.back();
+    Index();
+    // Grown by doubling, the lists give back what they do not hold.
+    out_.statements.shrink_to_fit();
+    out_.operations.shrink_to_fit();
+    out_.data.shrink_to_fit();
+    out_.names.shrink_to_fit();
+    out_.unknownLines.shrink_to_fit();
     return std::move(out_);
   }
 
  private:
-  void Parse(const Line& line, TextStatement& statement) {
-    if (line.text.empty()) return;
+  void Index() {
+    const std::size_t pieces = text_.size() / TextStatements::kIndexBytes + 2;
+    out_.index.reserve(pieces);
+    for (std::size_t piece = 0, next = 0; piece < pieces; ++piece) {
+      const std::size_t start = piece * TextStatements::kIndexBytes;
+      while (next < out_.statements.size() && out_.statements[next].offset < start) ++next;
+      out_.index.push_back(static_cast<std::uint32_t>(next));
+    }
+  }
+
+  // Fills `statement` from the line and those that belong to it; false for
+  // a line that does nothing.
+  bool Parse(const Line& line, TextStatement& statement) {
+    if (line.text.empty()) return false;
     const auto tag = ParseTag(line.text);
     if (!tag) return Unknown(statement, line.offset);
     const std::string_view name = tag->name;
-    if (name == "medit" || name == "/medit" || name == "format") return;
+    if (name == "medit" || name == "/medit" || name == "format") return false;
     if (name == "block") {
       const auto blockName = Attribute(tag->attributes, "name");
       if (!blockName) return Unknown(statement, line.offset);
       statement.kind = Kind::kBlock;
-      statement.name = *blockName;
+      KeepName(*blockName, statement);
       const auto type = NumberAttribute(*tag, "type");
       statement.isPose = type && *type == 0;
-      return;
+      return true;
     }
     if (name == "calc" && !tag->selfClosing) return ParseCalculation(statement);
     if (name == "mem_w" && !tag->selfClosing) return ParseStore(*tag, line, statement);
     if (name == "wait" && tag->selfClosing) {
       if (const auto ticks = NumberAttribute(*tag, "data")) {
         statement.kind = Kind::kWaitTime;
-        statement.value = *ticks;
-        return;
+        // The robot's word: a negative wait is no way back in time.
+        statement.value = static_cast<std::uint32_t>(*ticks);
+        return true;
       }
       // Only the motion status is ever waited on.
       if (SizeAttribute(*tag) == 1 && AddressAttribute(*tag) == 0x0b43) {
         statement.kind = Kind::kWaitMotion;
-        return;
+        return true;
       }
     }
     if (name == "jump" && tag->selfClosing) {
       if (const auto target = AddressAttribute(*tag)) {
         statement.kind = Kind::kJump;
         statement.address = *target;
-        return;
+        return true;
       }
     }
     if (name == "play" && tag->selfClosing) {
       if (const auto file = Attribute(tag->attributes, "filename")) {
         statement.kind = Kind::kPlay;
-        statement.name = *file;
-        return;
+        KeepName(*file, statement);
+        return true;
       }
     }
-    Unknown(statement, line.offset);
+    return Unknown(statement, line.offset);
   }
 
-  void ParseCalculation(TextStatement& statement) {
+  void KeepName(std::string_view name, TextStatement& statement) {
+    statement.first = static_cast<std::uint32_t>(out_.names.size());
+    statement.count = static_cast<std::uint32_t>(name.size());
+    out_.names += name;
+  }
+
+  bool ParseCalculation(TextStatement& statement) {
     statement.kind = Kind::kCalculation;
     statement.first = static_cast<std::uint32_t>(out_.operations.size());
     while (!lines_.AtEnd()) {
       const Line line = lines_.Next();
       if (line.text == "</calc>") {
         statement.count = static_cast<std::uint32_t>(out_.operations.size()) - statement.first;
-        return;
+        return true;
       }
       const auto operation = ParseOperation(line);
-      if (!operation) return Unknown(statement, line.offset, /*skipTo=*/"</calc>");
+      if (!operation) {
+        out_.operations.resize(statement.first);
+        return Unknown(statement, line.offset, /*skipTo=*/"</calc>");
+      }
       out_.operations.push_back(*operation);
     }
-    Unknown(statement, statement.offset);  // never closed
+    out_.operations.resize(statement.first);
+    return Unknown(statement, statement.offset);  // never closed
   }
 
   static std::optional<CalcOperation> ParseOperation(const Line& line) {
@@ -211,22 +261,22 @@ class Parser {
       const auto address = AddressAttribute(*tag);
       if (!size || !address) return std::nullopt;
       operation.kind = name == "mem_r" ? Op::kRead : Op::kWrite;
-      operation.size = *size;
-      operation.address = *address;
+      operation.size = static_cast<std::uint8_t>(*size);
+      operation.operand = *address;
       return operation;
     }
     if (name == "const") {
       const auto value = NumberAttribute(*tag, "data");
       if (!value) return std::nullopt;
       operation.kind = Op::kConstant;
-      operation.value = *value;
+      operation.operand = static_cast<std::uint32_t>(*value);
       return operation;
     }
     if (name == "jump") {
       const auto target = AddressAttribute(*tag);
       if (!target) return std::nullopt;
       operation.kind = Op::kJump;
-      operation.address = *target;
+      operation.operand = *target;
       return operation;
     }
     return std::nullopt;
@@ -234,7 +284,7 @@ class Parser {
 
   // The data runs from the opening tag to </mem_w>, over as many lines as
   // it takes: one number, or words separated by commas.
-  void ParseStore(const Tag& tag, const Line& line, TextStatement& statement) {
+  bool ParseStore(const Tag& tag, const Line& line, TextStatement& statement) {
     const auto size = SizeAttribute(tag);
     const auto address = AddressAttribute(tag);
     if (!size || !address) return Unknown(statement, line.offset);
@@ -253,7 +303,7 @@ class Parser {
     if (close + kClose.size() != piece.size()) return Unknown(statement, line.offset);
     data += piece.substr(0, close);
     statement.kind = Kind::kStore;
-    statement.size = *size;
+    statement.size = static_cast<std::uint8_t>(*size);
     statement.address = *address;
     statement.first = static_cast<std::uint32_t>(out_.data.size());
     std::string_view rest = data;
@@ -274,23 +324,42 @@ class Parser {
       for (int i = 0; i < *size; ++i) out_.data += static_cast<char>(*value >> (8 * i));
       ++statement.count;
     }
-    if (statement.count == 0) Unknown(statement, line.offset);
+    if (statement.count == 0) return Unknown(statement, line.offset);
+    return true;
   }
 
-  void Unknown(TextStatement& statement, std::uint32_t faultOffset, std::string_view skipTo = {}) {
+  bool Unknown(TextStatement& statement, std::uint32_t faultOffset, std::string_view skipTo = {}) {
     statement.kind = Kind::kUnknown;
     statement.faultOffset = faultOffset;
     // The rest of a broken calculation still belongs to it: its lines are
     // no statements of their own.
     while (!skipTo.empty() && !lines_.AtEnd())
       if (lines_.Next().text == skipTo) break;
+    return true;
   }
 
+  std::string_view text_;
   LineCursor lines_;
   TextStatements out_;
 };
 
 }  // namespace
+
+std::size_t TextStatements::FirstFrom(std::uint32_t offset) const {
+  const std::size_t piece = offset / kIndexBytes;
+  const auto first = statements.begin() + index[piece];
+  const auto last = statements.begin() + index[piece + 1];
+  const auto it = std::lower_bound(
+      first, last, offset,
+      [](const TextStatement& statement, std::uint32_t at) { return statement.offset < at; });
+  return static_cast<std::size_t>(it - statements.begin());
+}
+
+std::size_t TextStatements::KeptBytes() const {
+  return statements.capacity() * sizeof(TextStatement) + index.capacity() * sizeof(std::uint32_t) +
+         operations.capacity() * sizeof(CalcOperation) + data.capacity() + names.capacity() +
+         unknownLines.capacity() * sizeof(std::uint32_t);
+}
 
 TextStatements ParseTextStatements(std::string_view text) { return Parser(text).Run(); }
 

@@ -150,6 +150,36 @@ TEST_F(PreviewPaneGuiTest, ACurveIsHiddenByClickingItsNameAndThePlotSeeks) {
   EXPECT_EQ(curves.MovesOutOfRange(), 0);
 }
 
+// Read from a file: the loop count no field would take.
+TEST_F(PreviewPaneGuiTest, AMotionLoopedAlmostForeverShowsItsFirstLoopsAndSaysSo) {
+  Motion motion = NumberedMotion(3);
+  motion.backAndForth = false;
+  motion.loopCount = 0x7FFFFFFF;
+  const std::string path = folder.Write("FOREVER.KZI", EncodeEditData(motion));
+  folder.Write("KZMotion.ini", "");
+  logic = std::make_unique<CKZMotionDlg>(folder.Path("KZMotion.ini"), ui, ui);
+  logic->document()->setupOverride = KZ_SOURCE_DIR "/samples/STARTUP.XML";
+  logic->OpenOnStart(path);
+  window = std::make_unique<EditorWindow>(*logic, ui);
+  window->Initialise();
+  ASSERT_EQ(document()->motion.loopCount, 0x7FFFFFFF);
+  EXPECT_EQ(preview().shownPart(),
+            QStringLiteral("繰り返し 2147483647 回のうち最初の 1333 回を表示しています。"));
+
+  // The curves draw those loops (and the moves of the start and end
+  // sounds), painted at once.
+  ServoCurvesView& curves = preview().curves();
+  EXPECT_EQ(curves.MovesDrawn(), 3u * 1333u + 2u);
+  curves.resize(400, 400);
+  EXPECT_FALSE(curves.grab().isNull());
+
+  // A motion looped as the fields allow is shown whole, without a word.
+  motion.loopCount = 10;
+  preview().SetMotion(MotionTimeline(motion, ProgramOptions{}), StandardValues{});
+  EXPECT_EQ(preview().shownPart(), QString());
+  EXPECT_EQ(curves.MovesDrawn(), 3u * 10u + 2u);
+}
+
 TEST_F(PreviewPaneGuiTest, DraggingTheFigureTurnsTheViewAndTheViewButtonsSetIt) {
   StartWithPoses(0);
   FigureDisplay& figure = preview().figure();
