@@ -16,16 +16,7 @@ std::optional<int> FieldValue(const std::string& text, const NumberField& field,
 
 std::string FieldCaption(const NumberField& field) {
   const DialogTemplate* dialog = FindDialogTemplate(field.templateId);
-  if (!dialog) return std::string();
-  const ControlTemplate* before = nullptr;
-  for (const ControlTemplate& control : dialog->controls) {
-    if (control.id == field.id) break;
-    before = &control;
-  }
-  // A check box may carry the field's caption: "サーボ低速　再生時間 [5] 倍".
-  if (!before || (before->kind != ControlKind::kLabel && before->kind != ControlKind::kCheckBox))
-    return std::string();
-  return SystemText(Localized(before->text));
+  return dialog ? SystemText(CaptionBefore(*dialog, field.id)) : std::string();
 }
 
 void RefuseField(const NumberField& field, Controls& controls, Prompts& prompts) {

@@ -52,9 +52,10 @@ std::span<const DialogTemplate> DialogTemplates();
 // The template with this id; null when there is none.
 const DialogTemplate* FindDialogTemplate(int id);
 
-// The text of the label just before control `id` in tab order, the caption
-// the user reads beside that field, in the language in use; empty when there
-// is none.
+// The text of the label (or the check box, whose value the field may be:
+// "サーボ低速　再生時間 [5] 倍") just before control `id` in tab order, the
+// caption the user reads beside that field, in the language in use; empty
+// when there is none.
 const char* CaptionBefore(const DialogTemplate& dialog, int id);
 
 }  // namespace kz

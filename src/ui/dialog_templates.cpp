@@ -65,7 +65,9 @@ const char* CaptionBefore(const DialogTemplate& dialog, int id) {
   const ControlTemplate* label = nullptr;
   for (const ControlTemplate& control : dialog.controls) {
     if (control.id == id) return label ? Localized(label->text) : "";
-    label = control.kind == ControlKind::kLabel ? &control : nullptr;
+    const bool captions =
+        control.kind == ControlKind::kLabel || control.kind == ControlKind::kCheckBox;
+    label = captions ? &control : nullptr;
   }
   return "";
 }
