@@ -37,6 +37,7 @@ DialogHost::DialogHost(DialogLogic& logic, const DialogTemplate& dialog, QWidget
     widget->setGeometry(units_.Rect(control));
     widget->setEnabled(control.enabled);
     if (control.id != kNoId) widgets_[control.id] = widget;
+    NameAfterCaption(widget, previous);
     if (control.kind == ControlKind::kGroupBox || control.kind == ControlKind::kTabRow)
       backgrounds.push_back(widget);
     previous = widget;
@@ -44,6 +45,16 @@ DialogHost::DialogHost(DialogLogic& logic, const DialogTemplate& dialog, QWidget
   // Frames and the tab page lie beneath the controls drawn over them; the
   // later a frame, the nearer the top among frames.
   for (auto it = backgrounds.rbegin(); it != backgrounds.rend(); ++it) (*it)->lower();
+}
+
+void DialogHost::NameAfterCaption(QWidget* widget, const QWidget* previous) {
+  if (!qobject_cast<QLineEdit*>(widget) && !qobject_cast<QComboBox*>(widget)) return;
+  // A screen reader names a field or a list by the caption the user reads
+  // before it, as the window's tests find them.
+  QString caption;
+  if (const auto* label = qobject_cast<const QLabel*>(previous)) caption = label->text();
+  if (const auto* box = qobject_cast<const QCheckBox*>(previous)) caption = box->text();
+  if (!caption.isEmpty()) widget->setAccessibleName(caption.remove(QLatin1Char('&')));
 }
 
 DialogHost::~DialogHost() {

@@ -68,6 +68,8 @@ class DialogHost : public QDialog, public Controls {
 
  private:
   QWidget* CreateControl(const ControlTemplate& control, QWidget* previous);
+  // Gives a field or a list the accessible name of the caption before it.
+  static void NameAfterCaption(QWidget* widget, const QWidget* previous);
   template <typename Widget>
   Widget* As(int id) const;
 

@@ -341,6 +341,20 @@ TEST_F(TypedValuesGuiTest, TheMarkNamesTheRangeInEnglishToo) {
   EXPECT_EQ(window->windowTitle(), "Untitled* - Kazo Motion Editor");
 }
 
+// A screen reader finds a field, and a list, by the caption before it.
+TEST_F(TypedValuesGuiTest, FieldsAreNamedByTheirCaptionsInEitherLanguage) {
+  for (const auto& [language, id2, loops] :
+       {std::tuple{Language::kJapanese, "ID2(股横回転)", "繰り返し回数"},
+        std::tuple{Language::kEnglish, "ID2 (hip roll)", "Loops"}}) {
+    ScopedLanguage chosen(language);
+    window.reset();  // the window goes before the logic it shows
+    logic.reset();
+    Start();
+    EXPECT_EQ(Field(ctl::ServoField(0)).accessibleName(), QString::fromUtf8(id2));
+    EXPECT_EQ(Field(ctl::kLoopCount).accessibleName(), QString::fromUtf8(loops));
+  }
+}
+
 TEST_F(TypedValuesGuiTest, ATabChangeWithTextThatIsNoValueIsRefusedAndKeepsEverything) {
   StartSaved();
   Click(ctl::kAddPose);
