@@ -188,7 +188,7 @@ TEST_F(DispatchTest, OnlyAFileThatReachesTheDispatchAreaIsPatched) {
 TEST_F(DispatchTest, TheLastNumberIsOfferedAndAGivenOneNeedsNoDialog) {
   image.replace(0x28100 - 7, 2, Bytes({0xD7, 0x01}));  // number 471
   folder.Write("STARTUP.BIN", image);
-  WriteSettings("[PROGRAM]\nBINARY_DISPATCH=471\n");
+  document->settings().WriteInt("PROGRAM", "BINARY_DISPATCH", 471);
   ui.modalCommands = {kIdOk};
   EXPECT_NE(FindDispatchEntry(*document, editor, ImagePath()), 0u);
   EXPECT_EQ(ui.modalControls.Text(ctl::kRecognitionNumber), "471");

@@ -57,7 +57,7 @@ TEST_F(DryRunCommandsTest, AWrittenProgramIsShownUntilTheUserUnticksTheBox) {
 }
 
 TEST_F(DryRunCommandsTest, AProgramThatFailsInAPostureIsReportedAndShownThere) {
-  WriteSettings("[PROGRAM]\nSHOW_DRY_RUN=0\n");
+  document->settings().WriteInt("PROGRAM", "SHOW_DRY_RUN", 0);
   ProgramOptions options;
   options.perPosture = true;
   std::string program = BuildProgramText(document->motion, options).value_or("");

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "commands/undo_commands.h"
+#include "fakes/counting_settings_store.h"
 #include "fakes/loopback_server.h"
 #include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
@@ -355,6 +356,36 @@ TEST_F(EditorWindowTest, RecentFilesOpenNewestFirstThroughTheUnsavedEditsQuestio
   EXPECT_EQ(document().poseCount(), 1);
   EXPECT_THAT(window->RecentFiles(), ElementsAre(first, second));
   EXPECT_EQ(window->LastResult(), "開きました");
+}
+
+// The settings file is read once, at start, and each command that changes
+// it rewrites it once: a save remembers the motion's file and the recent
+// files together.
+TEST_F(EditorWindowTest, TheSettingsAreReadOnceAndEachCommandWritesThemOnce) {
+  auto state = std::make_shared<CountingSettingsStore::State>();
+  window = std::make_unique<CKZMotionDlg>(
+      Settings(folder.Path("KZMotion.ini"), std::make_unique<CountingSettingsStore>(state)), ui,
+      ui);
+  window->OnInit(ui);
+  document().setupOverride = kSampleSetup;
+  ui.answers.push_back(Button::kYes);
+  Click(ctl::kOriginPose);
+  ASSERT_EQ(document().poseCount(), 1);
+  const int savesBefore = state->saves;
+
+  ui.fileAnswers = {FileDialogAnswer{folder.Path("walk.KZI"), false}};
+  Click(ctl::kSaveEditData);
+  ASSERT_EQ(document().editDataPath, folder.Path("walk.KZI"));
+  EXPECT_EQ(state->saves, savesBefore + 1);
+  EXPECT_NE(state->text.find("RECENT_FILE1=" + folder.Path("walk.KZI")), std::string::npos);
+  EXPECT_NE(state->text.find("[DATA]\nPATH=" + folder.Path("walk.KZI")), std::string::npos);
+
+  Click(ctl::kAddPose);
+  ui.fileAnswers = {FileDialogAnswer{folder.Path("run.KZI"), false}};
+  Click(ctl::kSaveEditData);
+  EXPECT_EQ(state->saves, savesBefore + 2);
+  EXPECT_THAT(window->RecentFiles(), ElementsAre(folder.Path("run.KZI"), folder.Path("walk.KZI")));
+  EXPECT_EQ(state->loads, 1);
 }
 
 TEST_F(EditorWindowTest, TypingAloneGivesUndoSomethingAndLeavesRedoNothing) {

@@ -78,7 +78,7 @@ TEST_F(SendToRobotTest, AnUnwritableCardIsTriedEightTimesThenForgotten) {
     fs::create_directories(folder.Path("card/ADDON"));
     breakIt();
     document->cardFolder = Card();
-    Settings(SettingsPath()).WriteText("REMOTE", "FOLDER_DIRECTORY", Card());
+    document->settings().WriteText("REMOTE", "FOLDER_DIRECTORY", Card());
     sleeps.clear();
     ui.shown.clear();
 

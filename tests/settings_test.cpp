@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "fakes/counting_settings_store.h"
 #include "fakes/scoped_env.h"
 #include "fakes/temp_folder.h"
 #include "model/settings_location.h"
@@ -266,6 +267,70 @@ TEST_F(SettingsTest, RefusesWritesThatWouldAddLines) {
   Settings fresh(temp_.Path("new.ini"));
   EXPECT_FALSE(fresh.WriteText("S", "K", "a\nb"));
   EXPECT_FALSE(fs::exists(temp_.Path("new.ini")));
+}
+
+// The file is read when the value is made and never again; each change is
+// one write, and the writes of one SettingsChange are one together.
+TEST(SettingsStoreTest, ReadOnceAndWrittenOncePerChange) {
+  auto state = std::make_shared<testing::CountingSettingsStore::State>();
+  state->text = "[S]\nK=5\n";
+  Settings settings("KZMotion.ini", std::make_unique<testing::CountingSettingsStore>(state));
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(settings.ReadInt("S", "K", 0), 5);
+  EXPECT_EQ(state->loads, 1);
+  EXPECT_EQ(state->saves, 0);
+
+  ASSERT_TRUE(settings.WriteInt("S", "K", 6));
+  EXPECT_EQ(state->saves, 1);
+  EXPECT_EQ(state->text, "[S]\nK=6\n");
+  {
+    const SettingsChange change(settings);
+    for (int i = 1; i <= 8; ++i) ASSERT_TRUE(settings.WriteInt("L", "N" + std::to_string(i), i));
+    {
+      const SettingsChange inner(settings);
+      ASSERT_TRUE(settings.WriteInt("S", "K", 7));
+    }
+    EXPECT_EQ(settings.ReadInt("L", "N8", 0), 8) << "a held change reads back at once";
+    EXPECT_EQ(state->saves, 1) << "nothing is written while a change is held";
+  }
+  EXPECT_EQ(state->saves, 2);
+  EXPECT_EQ(state->text, "[S]\nK=7\n\n[L]\nN1=1\nN2=2\nN3=3\nN4=4\nN5=5\nN6=6\nN7=7\nN8=8\n");
+  EXPECT_EQ(state->loads, 1);
+}
+
+TEST(SettingsStoreTest, AFailedWriteLeavesTheValuesAsTheFileHasThem) {
+  auto state = std::make_shared<testing::CountingSettingsStore::State>();
+  state->text = "[S]\nK=5\n";
+  Settings settings("KZMotion.ini", std::make_unique<testing::CountingSettingsStore>(state));
+  state->failSaves = true;
+  EXPECT_FALSE(settings.WriteInt("S", "K", 6));
+  EXPECT_EQ(settings.ReadInt("S", "K", 0), 5);
+  {
+    const SettingsChange change(settings);
+    settings.WriteInt("S", "K", 7);
+    settings.WriteInt("S", "J", 1);
+  }
+  EXPECT_EQ(settings.ReadInt("S", "K", 0), 5);
+  EXPECT_EQ(settings.ReadInt("S", "J", 0), 0);
+  EXPECT_EQ(state->text, "[S]\nK=5\n");
+
+  // Later writes start from the file, not from what failed.
+  state->failSaves = false;
+  ASSERT_TRUE(settings.WriteInt("S", "J", 2));
+  EXPECT_EQ(state->text, "[S]\nK=5\nJ=2\n");
+}
+
+TEST(SettingsStoreTest, ReadOnlySettingsNeverWrite) {
+  auto state = std::make_shared<testing::CountingSettingsStore::State>();
+  state->text = "[S]\nK=5\n";
+  Settings settings("KZMotion.ini", std::make_unique<testing::CountingSettingsStore>(state), true);
+  {
+    const SettingsChange change(settings);
+    EXPECT_TRUE(settings.WriteInt("S", "K", 6));
+  }
+  EXPECT_TRUE(settings.WriteText("S", "T", "x"));
+  EXPECT_EQ(settings.ReadInt("S", "K", 0), 5);
+  EXPECT_EQ(state->saves, 0);
+  EXPECT_EQ(state->loads, 1);
 }
 
 TEST(SettingsLocationTest, OverrideIsTakenAsGiven) {

@@ -285,7 +285,10 @@ static_assert(ctl::kClose == kIdCancel);
 }  // namespace
 
 CKZMotionDlg::CKZMotionDlg(std::string iniPath, Prompts& prompts, Dialogs& dialogs)
-    : document_(std::make_unique<MotionDocument>(std::move(iniPath))),
+    : CKZMotionDlg(Settings(std::move(iniPath)), prompts, dialogs) {}
+
+CKZMotionDlg::CKZMotionDlg(Settings settings, Prompts& prompts, Dialogs& dialogs)
+    : document_(std::make_unique<MotionDocument>(std::move(settings))),
       prompts_(prompts),
       dialogs_(dialogs) {
   InstallPoseFileClearing(*document_);
@@ -302,6 +305,7 @@ void CKZMotionDlg::OnInit(Controls& controls) {
   // A restored motion is what the user chose to go on with.
   if (OfferRecovery(controls)) return;
   if (!startupMotion_.empty()) {
+    const SettingsChange settingsChange(document_->settings());
     if (OpenMotionFile(*document_, ui, startupMotion_))
       AfterChange();
     else
@@ -386,6 +390,9 @@ void CKZMotionDlg::RunStep(Controls& controls, const std::string& stepName, cons
   MotionDocument& document = *document_;
   EditorUi ui{controls, prompts_, dialogs_};
   running_ = true;
+  // Whatever the command and what follows it remember, the settings file
+  // is rewritten once.
+  const SettingsChange settingsChange(document.settings());
   // Typed values are a step of their own, taken before the command runs.
   TakeFieldEdits(document, controls);
   const std::string fileBefore = document.editDataPath;
@@ -407,7 +414,7 @@ void CKZMotionDlg::OpenFileAsStep(Controls& controls, const std::string& path) {
 }
 
 void CKZMotionDlg::AfterChange() {
-  const MotionDocument& document = *document_;
+  MotionDocument& document = *document_;
   if (document.modified) return;
   // Saved, opened, or back as saved.
   if (!document.editDataPath.empty() && document.editDataPath != lastRecentFile_) {

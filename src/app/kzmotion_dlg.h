@@ -23,6 +23,8 @@ class CKZMotionDlg : public DialogLogic {
 
   // Creates the document on the settings file at `iniPath` (CP932).
   CKZMotionDlg(std::string iniPath, Prompts& prompts, Dialogs& dialogs);
+  // The same on the settings the program read at start.
+  CKZMotionDlg(Settings settings, Prompts& prompts, Dialogs& dialogs);
 
   // A motion (CP932 path) to open when the window starts.
   void OpenOnStart(std::string path) { startupMotion_ = std::move(path); }

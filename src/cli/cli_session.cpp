@@ -7,10 +7,8 @@
 
 namespace kz {
 
-CliSession::CliSession(const std::string& settingsPath, const GlobalOptions& options,
-                       std::FILE* messages)
-    : document(settingsPath), prompts(options.yes, messages) {
-  document.settingsReadOnly = true;
+CliSession::CliSession(Settings settings, const GlobalOptions& options, std::FILE* messages)
+    : document(std::move(settings)), prompts(options.yes, messages) {
   LoadEditorSettings(document);
   document.setupOverride = options.setupPath;
 }

@@ -19,12 +19,11 @@ struct GlobalOptions {
 };
 
 // One command's editing session without a window: a document on the
-// settings file, which it only reads, and a user on the terminal. Messages
+// settings the tool read (read-only), and a user on the terminal. Messages
 // go to `messages`.
 class CliSession {
  public:
-  CliSession(const std::string& settingsPath, const GlobalOptions& options,
-             std::FILE* messages = stdout);
+  CliSession(Settings settings, const GlobalOptions& options, std::FILE* messages = stdout);
 
   MotionDocument document;
   ConsolePrompts prompts;

@@ -18,8 +18,8 @@ struct CommandForm {
   std::string summary;
 };
 
-// Runs a command once the settings file is known; returns the exit code.
-using CommandRun = std::function<int(const std::string& settingsPath, const GlobalOptions&)>;
+// Runs a command on the settings read at start; returns the exit code.
+using CommandRun = std::function<int(Settings settings, const GlobalOptions&)>;
 
 // kzmotion-cli's command line: the general options, then one command with
 // its own arguments and options. An unknown command or option, a missing

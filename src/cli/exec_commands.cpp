@@ -24,12 +24,12 @@ struct ExecWords {
   std::optional<int> model;
 };
 
-int RunExec(const std::string& settingsPath, const GlobalOptions& options,
+int RunExec(Settings settings, const GlobalOptions& options,
             const std::shared_ptr<const ExecWords>& words) {
   if (!CommandLineHost("exec", words->host)) return kBadCommandLine;
   const auto input = CommandLinePath(words->input);
   if (!input) return kBadCommandLine;
-  CliSession session(settingsPath, options);
+  CliSession session(std::move(settings), options);
   MotionDocument& document = session.document;
   if (words->model) document.kazoModel = *words->model;
 
@@ -69,8 +69,8 @@ void AddExecCommand(CommandLine& line) {
                "Places a program on the robot's card and has the robot run it at once: a\n"
                "motion program for model 1, the motion of an edit-data file as a binary\n"
                "program for model 2 (the settings' model unless --model names one).",
-               [words](const std::string& settingsPath, const GlobalOptions& options) {
-                 return RunExec(settingsPath, options, words);
+               [words](Settings settings, const GlobalOptions& options) {
+                 return RunExec(std::move(settings), options, words);
                });
   AddFileArgument(command, "FILE", words->input,
                   "the motion program (model 1) or edit-data file (model 2)");

@@ -16,11 +16,11 @@ struct EyeWords {
   std::optional<int> left, right;
 };
 
-int RunConvertEyes(const std::string& settingsPath, const GlobalOptions& options,
+int RunConvertEyes(Settings settings, const GlobalOptions& options,
                    const std::shared_ptr<const EyeWords>& words) {
   const auto path = CommandLinePath(words->input);
   if (!path) return kBadCommandLine;
-  CliSession session(settingsPath, options);
+  CliSession session(std::move(settings), options);
   return ConvertEyePatternsInFile(*path, *words->left, *words->right, session.prompts) ? kDone
                                                                                        : kFailed;
 }
@@ -35,8 +35,8 @@ void AddEyeCommands(CommandLine& line) {
                  "show expression patterns N (0-255) on every pose's eyes (in place)"}},
                "Has every pose of a motion program show an expression pattern on each eye,\n"
                "in place.",
-               [words](const std::string& settingsPath, const GlobalOptions& options) {
-                 return RunConvertEyes(settingsPath, options, words);
+               [words](Settings settings, const GlobalOptions& options) {
+                 return RunConvertEyes(std::move(settings), options, words);
                });
   AddFileArgument(command, "PROGRAM.KM4", words->input, "the motion program");
   AddNumberOption(command, "--left", words->left, 0, kLastPattern,

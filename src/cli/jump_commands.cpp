@@ -15,14 +15,13 @@ void AddJumpCommand(CommandLine& line, const std::string& name, const std::strin
                     const std::string& fileText, const std::string& summary,
                     const std::string& description, Operation operation) {
   const auto file = std::make_shared<std::string>();
-  CLI::App& command =
-      line.Add(name, {{fileName, summary}}, description,
-               [file, operation](const std::string& settingsPath, const GlobalOptions& options) {
-                 const auto path = CommandLinePath(*file);
-                 if (!path) return kBadCommandLine;
-                 CliSession session(settingsPath, options);
-                 return operation(*path, session.prompts) ? kDone : kFailed;
-               });
+  CLI::App& command = line.Add(name, {{fileName, summary}}, description,
+                               [file, operation](Settings settings, const GlobalOptions& options) {
+                                 const auto path = CommandLinePath(*file);
+                                 if (!path) return kBadCommandLine;
+                                 CliSession session(std::move(settings), options);
+                                 return operation(*path, session.prompts) ? kDone : kFailed;
+                               });
   AddFileArgument(command, fileName, *file, fileText);
 }
 

@@ -150,12 +150,12 @@ void ClearPoseFileWithin(MotionDocument& document, std::chrono::milliseconds bud
   watchdog.join();
 }
 
-int RunSend(const std::string& settingsPath, const GlobalOptions& options,
+int RunSend(Settings settings, const GlobalOptions& options,
             const std::shared_ptr<const LinkWords>& words) {
   if (!CommandLineHost("send", words->host)) return kBadCommandLine;
   const auto input = CommandLinePath(words->input);
   if (!input) return kBadCommandLine;
-  CliSession session(settingsPath, options);
+  CliSession session(std::move(settings), options);
   if (!OpenWithPose(session, *input, "send", words->pose)) return kFailed;
   if (!UseTarget(session, *words)) return kFailed;
   const int index = words->pose - 1;
@@ -165,12 +165,12 @@ int RunSend(const std::string& settingsPath, const GlobalOptions& options,
   return kDone;
 }
 
-int RunPlay(const std::string& settingsPath, const GlobalOptions& options,
+int RunPlay(Settings settings, const GlobalOptions& options,
             const std::shared_ptr<const LinkWords>& words) {
   if (!CommandLineHost("play", words->host)) return kBadCommandLine;
   const auto input = CommandLinePath(words->input);
   if (!input) return kBadCommandLine;
-  CliSession session(settingsPath, options);
+  CliSession session(std::move(settings), options);
   if (!OpenWithPose(session, *input, "play", 1)) return kFailed;
   if (!UseTarget(session, *words)) return kFailed;
 
@@ -200,7 +200,7 @@ int RunPlay(const std::string& settingsPath, const GlobalOptions& options,
   return kStopped;
 }
 
-int RunCapture(const std::string& settingsPath, const GlobalOptions& options,
+int RunCapture(Settings settings, const GlobalOptions& options,
                const std::shared_ptr<const LinkWords>& words) {
   if (!CommandLineHost("capture", words->host)) return kBadCommandLine;
   const auto output = CommandLinePath(words->output);
@@ -209,7 +209,7 @@ int RunCapture(const std::string& settingsPath, const GlobalOptions& options,
     std::fputs("kzmotion-cli capture: -o takes an edit-data file (.KZI)\n", stderr);
     return kBadCommandLine;
   }
-  CliSession session(settingsPath, options);
+  CliSession session(std::move(settings), options);
   MotionDocument& document = session.document;
   if (FileExists(*output) && !LoadMotionFile(document, session.ui, *output)) return kFailed;
   if (!UseTarget(session, *words)) return kFailed;
@@ -221,12 +221,12 @@ int RunCapture(const std::string& settingsPath, const GlobalOptions& options,
   return kDone;
 }
 
-int RunRecord(const std::string& settingsPath, const GlobalOptions& options,
+int RunRecord(Settings settings, const GlobalOptions& options,
               const std::shared_ptr<const LinkWords>& words) {
   const auto input = CommandLinePath(words->input);
   const auto output = CommandLinePath(words->output);
   if (!input || !output) return kBadCommandLine;
-  CliSession session(settingsPath, options);
+  CliSession session(std::move(settings), options);
   if (!OpenWithPose(session, *input, "record", words->pose)) return kFailed;
   const Pose& pose = session.document.motion.poses[static_cast<std::size_t>(words->pose - 1)];
   // The record is for the robot's card, as a sent one.
@@ -247,8 +247,8 @@ void AddLinkCommands(CommandLine& line) {
                {{"MOTION.KZI --pose N (--card FOLDER | --flashair HOST)",
                  "send pose N (1 = the first) to the robot"}},
                "Sends one pose of the motion to the robot, as the editor's send button does.",
-               [send](const std::string& settingsPath, const GlobalOptions& options) {
-                 return RunSend(settingsPath, options, send);
+               [send](Settings settings, const GlobalOptions& options) {
+                 return RunSend(std::move(settings), options, send);
                });
   AddInput(sending, *send);
   AddPose(sending, *send);
@@ -261,8 +261,8 @@ void AddLinkCommands(CommandLine& line) {
                  "play the motion on the robot as the file says; Ctrl+C stops it"}},
                "Plays the motion on the robot pose by pose, with its loop count and back and\n"
                "forth; Ctrl+C stops it (exit code 130).",
-               [play](const std::string& settingsPath, const GlobalOptions& options) {
-                 return RunPlay(settingsPath, options, play);
+               [play](Settings settings, const GlobalOptions& options) {
+                 return RunPlay(std::move(settings), options, play);
                });
   AddInput(playing, *play);
   AddCardOptions(playing, play->card, play->host);
@@ -274,8 +274,8 @@ void AddLinkCommands(CommandLine& line) {
                  "add the robot's measured servo values as a new last pose"}},
                "Adds the servo values the robot measured as a new last pose of the edit-data\n"
                "file, which is created when it is missing.",
-               [capture](const std::string& settingsPath, const GlobalOptions& options) {
-                 return RunCapture(settingsPath, options, capture);
+               [capture](Settings settings, const GlobalOptions& options) {
+                 return RunCapture(std::move(settings), options, capture);
                });
   AddCardOptions(capturing, capture->card, capture->host);
   AddOutput(capturing, *capture, "MOTION.KZI", "the edit-data file to add the pose to");
@@ -286,8 +286,8 @@ void AddLinkCommands(CommandLine& line) {
                {{"MOTION.KZI --pose N -o SERVO.LOG",
                  "write pose N's 128-byte record as the settings would send it"}},
                "Writes the record the editor sends the robot for one pose, without a robot.",
-               [record](const std::string& settingsPath, const GlobalOptions& options) {
-                 return RunRecord(settingsPath, options, record);
+               [record](Settings settings, const GlobalOptions& options) {
+                 return RunRecord(std::move(settings), options, record);
                });
   AddInput(recording, *record);
   AddPose(recording, *record);

@@ -35,7 +35,7 @@ std::string LogFolder(const std::string& folder) {
   return addon;
 }
 
-int RunImportLogs(const std::string& settingsPath, const GlobalOptions& options,
+int RunImportLogs(Settings settings, const GlobalOptions& options,
                   const std::shared_ptr<const ImportWords>& words) {
   if (!CommandLineHost("import-logs", words->host)) return kBadCommandLine;
   const auto output = CommandLinePath(words->output);
@@ -46,7 +46,7 @@ int RunImportLogs(const std::string& settingsPath, const GlobalOptions& options,
     if (!folder) return kBadCommandLine;
   }
 
-  CliSession session(settingsPath, options);
+  CliSession session(std::move(settings), options);
   MotionDocument& document = session.document;
   // The command line, not the settings, says where the logs are; the series
   // replaces the (empty) motion.
@@ -81,8 +81,8 @@ void AddImportLogsCommand(CommandLine& line) {
                "Reads the series of servo logs サーボ01.LOG, サーボ02.LOG ... the robot recorded\n"
                "into an edit-data file, one pose a log: from FOLDER when サーボ01.LOG is there,\n"
                "else from FOLDER/ADDON, or from a FlashAir card's ADDON.",
-               [words](const std::string& settingsPath, const GlobalOptions& options) {
-                 return RunImportLogs(settingsPath, options, words);
+               [words](Settings settings, const GlobalOptions& options) {
+                 return RunImportLogs(std::move(settings), options, words);
                });
   command.add_option("FOLDER", words->folder, "the card's folder, its ADDON or a folder of logs");
   AddTextOption(command, "--flashair", words->host, "HOST",

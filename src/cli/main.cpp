@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kzmotion-cli: %s\n", kz::UnusableSettingsFileText(*settingsPath).c_str());
     return kz::kFailed;
   }
-  kz::SetLanguage(kz::SettingsLanguage(kz::Settings(*settingsPath, true)));
-  return parsed.run(*settingsPath, parsed.options);
+  // Read once, here, and only read: the tool never changes the settings.
+  kz::Settings settings(*settingsPath, true);
+  kz::SetLanguage(kz::SettingsLanguage(settings));
+  return parsed.run(std::move(settings), parsed.options);
 }

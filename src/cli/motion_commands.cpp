@@ -75,11 +75,11 @@ bool LoadMotionWithPoses(CliSession& session, const std::string& path) {
   return false;
 }
 
-int RunWrite(const std::string& settingsPath, const GlobalOptions& options,
+int RunWrite(Settings settings, const GlobalOptions& options,
              const std::shared_ptr<const WriteWords>& words) {
   const auto input = CommandLinePath(words->input);
   if (!input) return kBadCommandLine;
-  CliSession session(settingsPath, options);
+  CliSession session(std::move(settings), options);
   MotionDocument& document = session.document;
   // The settings' model unless the command line names one.
   if (words->model) document.kazoModel = *words->model;
@@ -98,12 +98,12 @@ int RunWrite(const std::string& settingsPath, const GlobalOptions& options,
   return WriteMotionProgramTo(document, session.ui, *output, words->perPosture) ? kDone : kFailed;
 }
 
-int RunRead(const std::string& settingsPath, const GlobalOptions& options,
+int RunRead(Settings settings, const GlobalOptions& options,
             const std::shared_ptr<const CommandWords>& words) {
   const auto input = CommandLinePath(words->input);
   const auto output = CommandLinePath(words->output);
   if (!input || !output) return kBadCommandLine;
-  CliSession session(settingsPath, options);
+  CliSession session(std::move(settings), options);
   if (!LoadMotionWithPoses(session, *input)) return kFailed;
   // What taking over the window's editor refuses before it saves.
   if (!TravelTimeAccepted(session.document, session.prompts)) return kFailed;
@@ -111,12 +111,12 @@ int RunRead(const std::string& settingsPath, const GlobalOptions& options,
                                                                                           : kFailed;
 }
 
-int RunDump(const std::string& settingsPath, const GlobalOptions& options,
+int RunDump(Settings settings, const GlobalOptions& options,
             const std::shared_ptr<const CommandWords>& words) {
   const auto input = CommandLinePath(words->input);
   if (!input) return kBadCommandLine;
   // Messages would spoil the JSON on standard output.
-  CliSession session(settingsPath, options, stderr);
+  CliSession session(std::move(settings), options, stderr);
   if (!LoadMotionWithPoses(session, *input)) return kFailed;
   const std::string json = MotionJson(session.document.motion);
   std::fputs(json.c_str(), stdout);
@@ -136,8 +136,8 @@ void AddMotionCommands(CommandLine& line) {
         "append it to an image and start it for recognition number N (1-472)"}},
       "Writes the program of an edit-data file: the motion program text for model 1,\n"
       "the binary program for model 2 (the settings' model unless --model names one).",
-      [write](const std::string& settingsPath, const GlobalOptions& options) {
-        return RunWrite(settingsPath, options, write);
+      [write](Settings settings, const GlobalOptions& options) {
+        return RunWrite(std::move(settings), options, write);
       });
   AddFileArgument(writing, "MOTION.KZI", write->input, "the edit-data file");
   AddTextOption(writing, "-o", write->output, "OUT", "the program to write (.KM4, or .BIN)");
@@ -153,19 +153,18 @@ void AddMotionCommands(CommandLine& line) {
   CLI::App& reading = line.Add(
       "read", {{"PROGRAM.KM4 -o OUT.KZI", "read the poses of a motion program into edit data"}},
       "Reads a motion program back into an edit-data file.",
-      [read](const std::string& settingsPath, const GlobalOptions& options) {
-        return RunRead(settingsPath, options, read);
+      [read](Settings settings, const GlobalOptions& options) {
+        return RunRead(std::move(settings), options, read);
       });
   AddFileArgument(reading, "PROGRAM.KM4", read->input, "the motion program");
   AddTextOption(reading, "-o", read->output, "OUT.KZI", "the edit-data file to write")->required();
 
   const auto dump = std::make_shared<CommandWords>();
-  CLI::App& dumping =
-      line.Add("dump", {{"FILE", "show a .KZI or .KM4 as JSON"}},
-               "Shows the motion of an edit-data file or a motion program as JSON.",
-               [dump](const std::string& settingsPath, const GlobalOptions& options) {
-                 return RunDump(settingsPath, options, dump);
-               });
+  CLI::App& dumping = line.Add("dump", {{"FILE", "show a .KZI or .KM4 as JSON"}},
+                               "Shows the motion of an edit-data file or a motion program as JSON.",
+                               [dump](Settings settings, const GlobalOptions& options) {
+                                 return RunDump(std::move(settings), options, dump);
+                               });
   AddFileArgument(dumping, "FILE", dump->input, "the edit-data file or motion program");
 }
 

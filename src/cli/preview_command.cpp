@@ -245,19 +245,19 @@ int WriteFrames(const Scene& scene, const std::string& folderPath, const std::st
   return kDone;
 }
 
-int RunPreview(const std::string& settingsPath, const GlobalOptions& options,
+int RunPreview(Settings settings, const GlobalOptions& options,
                const std::shared_ptr<const PreviewWords>& words) {
   const auto input = CommandLinePath(words->input);
   const auto target = CommandLinePath(words->output.empty() ? words->frames : words->output);
   if (!input || !target) return kBadCommandLine;
 
-  CliSession session(settingsPath, options);
+  CliSession session(std::move(settings), options);
   // A picture is made from local files: the standard values a motion
   // program needs are never fetched over Wi-Fi.
   session.document.useFlashAir = false;
   if (!LoadMotionFile(session.document, session.ui, *input) || !LoadPreviewStandardValues(session))
     return kFailed;
-  const FigureFile figure = LoadFigureFile(settingsPath);
+  const FigureFile figure = LoadFigureFile(session.document.iniPath);
   if (figure.error) WarnAboutFigureFile(*figure.error);
 
   // The pictures show what the program tells the robot: a program that
@@ -297,8 +297,8 @@ void AddPreviewCommand(CommandLine& line) {
                "The servo values are taken against the standard values of the setup file:\n"
                "--setup, else the one the settings remember; the command says on standard\n"
                "error which it uses, or that it has none and draws the values as they stand.",
-               [words](const std::string& settingsPath, const GlobalOptions& options) {
-                 return RunPreview(settingsPath, options, words);
+               [words](Settings settings, const GlobalOptions& options) {
+                 return RunPreview(std::move(settings), options, words);
                });
   AddFileArgument(command, "MOTION.KZI", words->input, "the edit-data file or motion program");
   AddTextOption(command, "-o", words->output, "OUT.png", "the picture to write");

@@ -108,17 +108,17 @@ std::string Problem(const RunWords& words) {
 
 void AddRunCommand(CommandLine& line) {
   const auto words = std::make_shared<RunWords>();
-  CLI::App& command = line.Add(
-      "run",
-      {{"PROGRAM.KM4 [--posture 0|1|2] [--json]", ""},
-       {"IMAGE.BIN [--word N] [--json]",
-        "what the robot will do with a program, without the robot: a\n"
-        "timeline, or JSON; posture 0 standing, 1 ground, 2 chair;\n"
-        "an image runs as a new one, or from recognition number N's entry"}},
-      "Runs a motion program (.KM4) or a binary image (.BIN) the way the robot\n"
-      "would, without the robot, and prints what the robot does: a timeline, or\n"
-      "JSON. Exit code 1 when the program fails on the robot.",
-      [words](const std::string&, const GlobalOptions&) { return RunDryRunCommand(words); });
+  CLI::App& command =
+      line.Add("run",
+               {{"PROGRAM.KM4 [--posture 0|1|2] [--json]", ""},
+                {"IMAGE.BIN [--word N] [--json]",
+                 "what the robot will do with a program, without the robot: a\n"
+                 "timeline, or JSON; posture 0 standing, 1 ground, 2 chair;\n"
+                 "an image runs as a new one, or from recognition number N's entry"}},
+               "Runs a motion program (.KM4) or a binary image (.BIN) the way the robot\n"
+               "would, without the robot, and prints what the robot does: a timeline, or\n"
+               "JSON. Exit code 1 when the program fails on the robot.",
+               [words](Settings, const GlobalOptions&) { return RunDryRunCommand(words); });
   AddFileArgument(command, "PROGRAM", words->input, "the motion program or binary image");
   AddNumberOption(command, "--posture", words->posture, 0, 2,
                   "the posture the program reads: 0 standing (the default),\n"

@@ -89,7 +89,7 @@ std::uint32_t FindDispatchEntry(MotionDocument& document, CommandUi ui, const st
     ui.prompts.ShowMessage(kMsgBinaryReadFailed, BoxKind::kOk);
     return 0;
   }
-  Settings settings = document.settings();
+  Settings& settings = document.settings();
   if (!number) {
     CNinshikiDlg dialog(document, ui.prompts);
     dialog.recognitionNumber = settings.ReadInt(setting::kBinaryDispatch);

@@ -14,7 +14,7 @@ namespace kz {
 namespace {
 
 void Review(MotionDocument& document, CommandUi ui, ProgramToRun program) {
-  Settings settings = document.settings();
+  Settings& settings = document.settings();
   const bool showAlways = settings.ReadBool(setting::kShowDryRun);
   // A program text is tried in every posture that it reads, read once: the
   // robot may stand or sit when it starts it. The dialog opens on the run

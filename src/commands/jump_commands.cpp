@@ -51,7 +51,7 @@ bool JumpsAndBlocksWrong(Prompts& prompts) {
 }  // namespace
 
 void AdjustJumpAddresses(MotionDocument& document, EditorUi& ui) {
-  Settings settings = document.settings();
+  Settings& settings = document.settings();
   const std::string last = LastProgramPath(document);
   FileDialogRequest request;
   request.open = true;

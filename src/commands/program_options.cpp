@@ -3,7 +3,7 @@
 namespace kz {
 
 ProgramOptions DocumentProgramOptions(const MotionDocument& document) {
-  const Settings settings = document.settings();
+  const Settings& settings = document.settings();
   ProgramOptions options;
   if (document.standardValues) options.standardValues = *document.standardValues;
   options.synchroRegister = settings.ReadInt(setting::kSynchroRegister);

@@ -22,7 +22,7 @@ FileDialogRequest SetupFileRequest(const MotionDocument& document, std::string i
 }
 
 bool OpenSetupFile(MotionDocument& document, CommandUi ui) {
-  Settings settings = document.settings();
+  Settings& settings = document.settings();
   std::string inUse = document.setupOverride.value_or(settings.ReadText(setting::kSetupPath));
   // The sample is a model-1 STARTUP.XML: offered only where one is asked for.
   if (inUse.empty() && document.kazoModel != 2) inUse = SampleSetup().value_or("");

@@ -62,7 +62,7 @@ bool CParamDlg::Store(Controls& controls) {
   const auto programTorque =
       TakeField(kProgramTorqueField, controls, mainWindow_.prompts, doc.programTorque);
   if (!programTorque) return false;
-  Settings settings = doc.settings();
+  Settings& settings = doc.settings();
   doc.kazoModel = controls.IsChecked(param::kModel2) ? 2 : 1;
   settings.WriteInt(setting::kKazoModel, doc.kazoModel);
   doc.speedCheck = controls.IsChecked(param::kSpeedCheck);

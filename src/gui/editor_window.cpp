@@ -162,7 +162,7 @@ EditorWindow::EditorWindow(CKZMotionDlg& editor, Dialogs& dialogs)
 
   setMinimumSize(320, 240);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  if (document) settings_ = document->settings();
+  if (document) settings_ = document->sharedSettings();
   if (!RestoreGeometry()) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     FitTo(screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768));

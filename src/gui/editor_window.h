@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "app/kzmotion_dlg.h"
@@ -84,7 +85,9 @@ class EditorWindow : public DialogHost {
   CKZMotionDlg& editor_;
   Dialogs& dialogs_;
   // Where the window's place is kept: the document is gone when it closes.
-  std::optional<Settings> settings_;
+  // The editor's settings, where the window is remembered as it closes,
+  // after the document has gone.
+  std::shared_ptr<Settings> settings_;
   QWidget* page_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   EditorMenuBar* menus_ = nullptr;

@@ -58,7 +58,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  kz::SetLanguage(kz::SettingsLanguage(kz::Settings(*settingsPath)));
+  // Read once, here; the editor works on this one value from now on.
+  kz::Settings settings(*settingsPath);
+  kz::SetLanguage(kz::SettingsLanguage(settings));
 
   QApplication application(argc, argv);
   QApplication::setStyle(QStyleFactory::create("Fusion"));
@@ -72,7 +74,7 @@ int main(int argc, char** argv) {
 
   kz::QtPrompts prompts;
   kz::QtDialogs dialogs;
-  kz::CKZMotionDlg logic(*settingsPath, prompts, dialogs);
+  kz::CKZMotionDlg logic(std::move(settings), prompts, dialogs);
   if (options->setupPath) logic.document()->setupOverride = options->setupPath;
   if (options->motionPath) logic.OpenOnStart(*options->motionPath);
   kz::EditorWindow window(logic, dialogs);

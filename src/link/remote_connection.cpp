@@ -43,7 +43,7 @@ std::string CardFolderOf(const std::string& remoteFile) {
   return FolderOf(std::string_view(addon).substr(0, addon.size() - 1));
 }
 
-void RememberCardFolder(const MotionDocument& document) {
+void RememberCardFolder(MotionDocument& document) {
   document.settings().WriteText(setting::kCardFolder, document.cardFolder);
 }
 

@@ -14,7 +14,7 @@ static_assert(ctl::kServoCount == kServoCount);
 }  // namespace
 
 void LoadPoseSettings(MotionDocument& document) {
-  const Settings file = document.settings();
+  const Settings& file = document.settings();
   document.defaultTravelTime = file.ReadInt(setting::kPoseTime);
   document.defaultHoldTime = file.ReadInt(setting::kPoseWait);
   document.defaultLedColor = ReadColorSetting(file);
@@ -42,7 +42,7 @@ void ApplySpinRanges(const MotionDocument& document, Controls& controls) {
 }
 
 void LoadLinkSettings(MotionDocument& document) {
-  const Settings file = document.settings();
+  const Settings& file = document.settings();
   document.powerCheck = file.ReadBool(setting::kPowerCheck);
   document.slowCheck = file.ReadBool(setting::kSlowCheck);
   document.slowRatio = file.ReadInt(setting::kSlowRatio);

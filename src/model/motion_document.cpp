@@ -2,11 +2,14 @@
 
 namespace kz {
 
-MotionDocument::MotionDocument(std::string path) : iniPath(std::move(path)) {
-  const Settings file = settings();
-  kazoModel = file.ReadInt(setting::kKazoModel);
-  maxPose = file.ReadInt(setting::kMaxPose);
+MotionDocument::MotionDocument(Settings settings)
+    : iniPath(settings.path()), settings_(std::make_shared<Settings>(std::move(settings))) {
+  kazoModel = settings_->ReadInt(setting::kKazoModel);
+  maxPose = settings_->ReadInt(setting::kMaxPose);
 }
+
+MotionDocument::MotionDocument(std::string iniPath)
+    : MotionDocument(Settings(std::move(iniPath))) {}
 
 MotionDocument::~MotionDocument() {
   if (clearPoseFile) clearPoseFile(*this);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +22,10 @@ namespace kz {
 // link, and the settings the editor works by.
 class MotionDocument {
  public:
-  // Reads KAZO_MODEL and MAX_POSE from the settings file at `iniPath`; the
-  // other settings are read by LoadEditorSettings.
+  // Takes KAZO_MODEL and MAX_POSE from `settings`, the one settings value
+  // of the run; the other settings are taken by LoadEditorSettings.
+  explicit MotionDocument(Settings settings);
+  // The same on the settings file at `iniPath`, read here.
   explicit MotionDocument(std::string iniPath);
   // Clears the card's pose file and closes a launched simulator (through the
   // hooks the robot link installs), then releases everything.
@@ -31,7 +34,10 @@ class MotionDocument {
   MotionDocument(const MotionDocument&) = delete;
   MotionDocument& operator=(const MotionDocument&) = delete;
 
-  Settings settings() const { return Settings(iniPath, settingsReadOnly); }
+  Settings& settings() { return *settings_; }
+  const Settings& settings() const { return *settings_; }
+  // For what outlives the document, as the window's own place does.
+  std::shared_ptr<Settings> sharedSettings() const { return settings_; }
   int poseCount() const { return motion.poseCount(); }
   Pose& current() { return motion.poses[static_cast<std::size_t>(currentPose)]; }
   bool hasCurrentPose() const { return currentPose >= 0 && currentPose < poseCount(); }
@@ -39,8 +45,7 @@ class MotionDocument {
   bool slowCheck = false;
   std::int32_t kazoModel = 1;
   bool modified = false;
-  std::string iniPath;
-  bool settingsReadOnly = false;  // true in the command-line tool
+  std::string iniPath;  // where the settings file is, as settings().path()
   std::int32_t currentPose = -1;
   // Never more than maxPose poses.
   Motion motion;
@@ -88,6 +93,9 @@ class MotionDocument {
   // the simulator happen when the document goes away.
   std::function<void(MotionDocument&)> clearPoseFile;
   std::function<void(MotionDocument&)> closeSimulator;
+
+ private:
+  std::shared_ptr<Settings> settings_;
 };
 
 }  // namespace kz

@@ -11,7 +11,8 @@ namespace kz {
 // settings file keeps them; empty entries are left out.
 std::vector<std::string> ReadRecentFiles(const Settings& settings);
 
-// Puts `path` first, once, keeping at most as many as the settings hold.
-void RememberRecentFile(Settings settings, const std::string& path);
+// Puts `path` first, once, keeping at most as many as the settings hold;
+// the file is rewritten once for all of them.
+void RememberRecentFile(Settings& settings, const std::string& path);
 
 }  // namespace kz

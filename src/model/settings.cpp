@@ -4,23 +4,10 @@
 #include <optional>
 
 #include "model/ini_text.h"
-#include "platform/file_io.h"
 #include "platform/text_encoding.h"
 
 namespace kz {
 namespace {
-
-// A missing or unreadable file reads as an empty one.
-std::string LoadOrEmpty(const std::string& path) {
-  std::string contents;
-  if (!ReadWholeFile(path, contents)) contents.clear();
-  return contents;
-}
-
-std::optional<std::string> Lookup(const std::string& path, std::string_view section,
-                                  std::string_view key) {
-  return FindIniValue(LoadOrEmpty(path), section, key);
-}
 
 // The leading decimal digits after blanks; no sign is taken, so "-5" reads 0.
 // More digits than fit wrap around modulo 2^32, as the platform's own reader
@@ -38,8 +25,23 @@ int LeadingNumber(std::string_view text) {
 
 }  // namespace
 
+Settings::Settings(std::string path, bool readOnly)
+    : Settings(path, SettingsFileStore(path), readOnly) {}
+
+Settings::Settings(std::string path, std::unique_ptr<SettingsStore> store, bool readOnly)
+    : path_(std::move(path)), store_(std::move(store)), readOnly_(readOnly) {
+  auto loaded = store_->Load();
+  readable_ = loaded.has_value();
+  text_ = std::move(loaded).value_or(std::string());
+  stored_ = text_;
+}
+
+Settings::Settings(Settings&&) noexcept = default;
+Settings& Settings::operator=(Settings&&) noexcept = default;
+Settings::~Settings() = default;
+
 int Settings::ReadInt(std::string_view section, std::string_view key, int defaultValue) const {
-  const auto value = Lookup(path_, section, key);
+  const auto value = FindIniValue(text_, section, key);
   return value ? LeadingNumber(*value) : defaultValue;
 }
 
@@ -50,21 +52,29 @@ bool Settings::ReadBool(std::string_view section, std::string_view key, bool def
 std::string Settings::ReadText(std::string_view section, std::string_view key,
                                std::string_view defaultValue, std::size_t capacity) const {
   if (capacity == 0) return std::string();
-  const auto value = Lookup(path_, section, key);
+  const auto value = FindIniValue(text_, section, key);
   return std::string(Cp932Prefix(value ? std::string_view(*value) : defaultValue, capacity - 1));
 }
 
 bool Settings::WriteText(std::string_view section, std::string_view key, std::string_view value) {
   if (readOnly_) return true;
-  if (!IsWritableIniEntry(section, key, value)) return false;
-  std::string contents;
-  if (!ReadWholeFile(path_, contents)) {
-    // Something that exists but cannot be read must not be replaced by a file
-    // holding only this one key.
-    if (FileExists(path_) || FolderExists(path_)) return false;
-    contents.clear();
+  if (!readable_ || !IsWritableIniEntry(section, key, value)) return false;
+  text_ = SetIniValue(text_, section, key, value);
+  return heldBack_ > 0 || StoreChanges();
+}
+
+bool Settings::StoreChanges() {
+  if (text_ == stored_) return true;
+  if (!store_->Save(text_)) {
+    text_ = stored_;
+    return false;
   }
-  return WriteFileAtomically(path_, SetIniValue(contents, section, key, value));
+  stored_ = text_;
+  return true;
+}
+
+SettingsChange::~SettingsChange() {
+  if (--settings_.heldBack_ == 0) settings_.StoreChanges();
 }
 
 bool Settings::WriteInt(std::string_view section, std::string_view key, int value) {
