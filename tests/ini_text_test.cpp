@@ -18,9 +18,6 @@ struct FindCase {
 
 TEST(FindIniValueTest, FindsValuesTheWayThePlatformReaderDoes) {
   const std::string basic = "[Edit]\nSpeed=15\n";
-  // Two-byte characters: 0x83 0x5D holds ']' as its second byte; 0x83 0x41 and
-  // 0x83 0x61 differ only by what would be ASCII case in a second byte.
-  const std::string bracketTrail = "[\x83\x5D]\nK=1\n";
   const FindCase cases[] = {
       {"plain", basic, "Edit", "Speed", "15"},
       {"names ignore ASCII case", basic, "EDIT", "speed", "15"},
@@ -50,9 +47,10 @@ TEST(FindIniValueTest, FindsValuesTheWayThePlatformReaderDoes) {
       {"line without '='", "[S]\nK\n", "S", "K", std::nullopt},
       {"unclosed bracket is no section", "[S\nK=1\n", "S", "K", std::nullopt},
       {"empty file", "", "S", "K", std::nullopt},
-      {"']' as second byte", bracketTrail, "\x83\x5D", "K", "1"},
-      {"second byte not case-folded", "[\x83\x41]\nK=1\n", "\x83\x61", "K", std::nullopt},
-      {"second byte matches itself", "[\x83\x41]\nK=1\n", "\x83\x41", "k", "1"},
+      {"a UTF-8 section", "[ダンス]\nK=1\n", "ダンス", "K", "1"},
+      {"only ASCII letters fold", "[É]\nK=1\n", "é", "K", std::nullopt},
+      {"a UTF-8 name matches itself", "[É]\nK=1\n", "É", "k", "1"},
+      {"a UTF-8 value whole", "[S]\nK=~/Müller/ダンス🎵.KZI\n", "S", "K", "~/Müller/ダンス🎵.KZI"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FindIniValue(c.file, c.section, c.key), c.expected) << c.what;
@@ -115,12 +113,12 @@ TEST(SetIniValueTest, ChangesOnlyWhatItMust) {
 TEST(SetIniValueTest, WrittenValuesReadBack) {
   std::string file = "; KZMotion\n[Edit]\nSpeed=1\n";
   file = SetIniValue(file, "Edit", "Speed", "20");
-  file = SetIniValue(file, "Edit", "Name", "\x83\x7C\x81\x5B\x83\x59");
-  file = SetIniValue(file, "\x83\x5D", "K", "x");
+  file = SetIniValue(file, "Edit", "Name", "ポーズ🎵");
+  file = SetIniValue(file, "カフェ", "K", "x");
   file = SetIniValue(file, "Port", "Number", "3");
   EXPECT_EQ(FindIniValue(file, "edit", "speed"), "20");
-  EXPECT_EQ(FindIniValue(file, "Edit", "Name"), "\x83\x7C\x81\x5B\x83\x59");
-  EXPECT_EQ(FindIniValue(file, "\x83\x5D", "K"), "x");
+  EXPECT_EQ(FindIniValue(file, "Edit", "Name"), "ポーズ🎵");
+  EXPECT_EQ(FindIniValue(file, "カフェ", "K"), "x");
   EXPECT_EQ(FindIniValue(file, "Port", "Number"), "3");
 }
 
@@ -134,7 +132,7 @@ TEST(IsWritableIniEntryTest, RefusesWhatWouldBreakTheLines) {
       {"ordinary", "S", "K", "v", true},
       {"empty value", "S", "K", "", true},
       {"value with '=' and quotes", "S", "K", "a=\"b\"", true},
-      {"two-byte section with ']' as second byte", "\x83\x5D", "K", "v", true},
+      {"UTF-8 section, key and value", "ダンス", "é", "🎵", true},
       {"LF in the value", "S", "K", "1\n[Evil]", false},
       {"CR in the value", "S", "K", "1\rX=2", false},
       {"NUL in the value", "S", "K", std::string("a\0b", 3), false},
@@ -145,12 +143,11 @@ TEST(IsWritableIniEntryTest, RefusesWhatWouldBreakTheLines) {
       {"blank key", "S", "  ", "v", false},
       {"key like a comment", "S", ";K", "v", false},
       {"key like a section", "S", "[T]", "v", false},
-      // Half a two-byte character at the end would swallow the byte after it.
-      {"value ending in a lead byte", "S", "K", "\x83\x7C\x81", false},
-      {"value ending in a lead byte and a blank", "S", "K", "\x83 ", false},
-      {"key ending in a lead byte", "S", "K\x83", "v", false},
-      {"section ending in a lead byte", "S\x83", "K", "v", false},
-      {"whole two-byte characters", "\x83\x5D", "\x83\x7C", "\x81\x5B", true},
+      // Bytes that are no UTF-8 would make the whole file read as Shift_JIS.
+      {"value in Shift_JIS", "S", "K", "\x83\x7C\x81\x5B", false},
+      {"value ending in half a character", "S", "K", "\xE3\x83", false},
+      {"key in Shift_JIS", "S", "K\x83", "v", false},
+      {"section in Shift_JIS", "S\x83", "K", "v", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsWritableIniEntry(c.section, c.key, c.value), c.expected) << c.what;

@@ -118,7 +118,7 @@ TEST_F(SettingsTest, WritesKeepEveryOtherByteOfTheFile) {
             "[Edit]\r\n"
             "Speed = 25\r\n"
             "Unknown=keep me\r\n"
-            "Name=\x83\x7C\x81\x5B\x83\x59\r\n"
+            "Name=ポーズ\r\n"
             "\r\n"
             "[Port]\r\n"
             "; the robot's port\r\n"
@@ -126,6 +126,31 @@ TEST_F(SettingsTest, WritesKeepEveryOtherByteOfTheFile) {
             "\r\n"
             "[View]\r\n"
             "Grid=1\r\n");
+}
+
+// Earlier editors wrote the file in Shift_JIS: such a file reads the same as
+// its UTF-8 form, and the first change writes it all in UTF-8.
+TEST_F(SettingsTest, ReadsUtf8AndShiftJisFilesAndWritesUtf8) {
+  const std::string walkCp932 = "/m/\x95\xE0\x82\xAD.KZI";  // "/m/歩く.KZI"
+  const std::string files[] = {
+      "; 設定\n[DATA]\nPATH=/m/歩く.KZI\n",
+      "; \x90\xDD\x92\xE8\n[DATA]\nPATH=" + walkCp932 + "\n",
+  };
+  for (const std::string& bytes : files) {
+    Settings settings = With(bytes);
+    EXPECT_EQ(settings.ReadText("DATA", "PATH", "", 260), walkCp932) << bytes;
+    ASSERT_TRUE(settings.WriteInt("POSE", "MAX_POSE", 9));
+    EXPECT_EQ(temp_.Read("KZMotion.ini"),
+              "; 設定\n[DATA]\nPATH=/m/歩く.KZI\n\n[POSE]\nMAX_POSE=9\n")
+        << bytes;
+    EXPECT_EQ(Settings(file_).ReadText("DATA", "PATH", "", 260), walkCp932) << bytes;
+  }
+
+  // A value that is neither stays as it is, and so does its line.
+  Settings neither = With("[S]\nK=\xFF\xFE\n");
+  EXPECT_EQ(neither.ReadText("S", "K", "", 64), "\xFF\xFE");
+  ASSERT_TRUE(neither.WriteInt("S", "N", 1));
+  EXPECT_EQ(temp_.Read("KZMotion.ini"), "[S]\nK=\xFF\xFE\nN=1\n");
 }
 
 TEST_F(SettingsTest, ReadIntTakesTheLeadingDecimalNumber) {

@@ -25,34 +25,21 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-bool IsLead(char c) { return IsCp932LeadByte(static_cast<unsigned char>(c)); }
-
 char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// The second byte of a two-byte character may fall in the ASCII letter range;
-// it is compared as is, or two different characters would match.
+// Only ASCII letters fold: the bytes of other UTF-8 characters are compared
+// as they are.
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (IsLead(a[i]) && i + 1 < a.size()) {
-      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
-      ++i;
-    } else if (FoldAscii(a[i]) != FoldAscii(b[i])) {
-      return false;
-    }
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
   }
   return true;
 }
 
-// Position of `wanted` as a character of its own, never as the second byte
-// of a two-byte character (']' and '[' can be one).
-std::size_t FindChar(std::string_view text, char wanted) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == wanted) return i;
-    if (IsLead(text[i])) ++i;
-  }
-  return kNone;
-}
+// No byte of a UTF-8 character past ASCII is an ASCII byte, so ']', '[' and
+// '=' are found by their bytes alone.
+std::size_t FindChar(std::string_view text, char wanted) { return text.find(wanted); }
 
 struct Line {
   std::size_t begin;       // first byte
@@ -206,18 +193,11 @@ std::string SetIniValue(std::string_view file, std::string_view section, std::st
   return result;
 }
 
-// A lead byte with nothing behind it: written before "]", "=" or the line
-// end, it would take that byte as its second one and not read back.
-bool EndsInHalfCharacter(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) i += IsLead(text[i]) ? 2 : 1;
-  return i > text.size();
-}
-
 bool IsWritableIniEntry(std::string_view section, std::string_view key, std::string_view value) {
   for (const std::string_view text : {section, key, value}) {
     if (text.find_first_of(std::string_view("\r\n\0", 3)) != kNone) return false;
-    if (EndsInHalfCharacter(Trim(text))) return false;
+    // Anything else would make the file no UTF-8, and read as Shift_JIS.
+    if (!IsValidUtf8(text)) return false;
   }
   const std::string_view name = Trim(key);
   return FindChar(section, ']') == kNone && !name.empty() && FindChar(name, '=') == kNone &&

@@ -10,9 +10,8 @@ namespace kz {
 // then "KEY=value" lines; lines whose first non-blank byte is ';' are comments.
 // Lines end in LF or CR LF. Section and key names match without regard to
 // ASCII case and surrounding blanks; the first matching section is the
-// section, and within it the first matching key is the key. Text is CP932:
-// the second byte of a two-byte character is never taken for a bracket or a
-// letter to fold.
+// section, and within it the first matching key is the key (only ASCII
+// letters fold). Text is UTF-8.
 
 // The value of the key, blanks around it removed, then one pair of matching
 // double or single quotes around it removed; nullopt when the section or the
@@ -31,9 +30,9 @@ std::string SetIniValue(std::string_view file, std::string_view section, std::st
                         std::string_view value);
 
 // True when writing the entry cannot break the file's line structure and it
-// reads back as written: no CR, LF or NUL anywhere, none ending in the first
-// byte of a two-byte character, no ']' in the section name, and a key that is
-// not blank, holds no '=' and does not begin like a comment or a section line.
+// reads back as written: no CR, LF or NUL anywhere, each well-formed UTF-8,
+// no ']' in the section name, and a key that is not blank, holds no '=' and
+// does not begin like a comment or a section line.
 bool IsWritableIniEntry(std::string_view section, std::string_view key, std::string_view value);
 
 }  // namespace kz

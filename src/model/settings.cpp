@@ -23,6 +23,18 @@ int LeadingNumber(std::string_view text) {
   return static_cast<int>(number);
 }
 
+// The settings file's text as UTF-8: a well-formed UTF-8 file is UTF-8, any
+// other is Shift_JIS, as earlier editors wrote it. One that is neither is
+// kept as it is: its lines stay as they were until they are written.
+std::string AsUtf8(std::string bytes) {
+  if (IsValidUtf8(bytes)) return bytes;
+  return Cp932ToUtf8(bytes).value_or(std::move(bytes));
+}
+
+// A value as the rest of the system holds it (CP932). A value with no CP932
+// form is handed on as it is written.
+std::string SystemTextOf(std::string utf8) { return Utf8ToCp932(utf8).value_or(std::move(utf8)); }
+
 }  // namespace
 
 Settings::Settings(std::string path, bool readOnly)
@@ -32,7 +44,7 @@ Settings::Settings(std::string path, std::unique_ptr<SettingsStore> store, bool 
     : path_(std::move(path)), store_(std::move(store)), readOnly_(readOnly) {
   auto loaded = store_->Load();
   readable_ = loaded.has_value();
-  text_ = std::move(loaded).value_or(std::string());
+  text_ = AsUtf8(std::move(loaded).value_or(std::string()));
   stored_ = text_;
 }
 
@@ -53,13 +65,15 @@ std::string Settings::ReadText(std::string_view section, std::string_view key,
                                std::string_view defaultValue, std::size_t capacity) const {
   if (capacity == 0) return std::string();
   const auto value = FindIniValue(text_, section, key);
-  return std::string(Cp932Prefix(value ? std::string_view(*value) : defaultValue, capacity - 1));
+  if (!value) return std::string(Cp932Prefix(defaultValue, capacity - 1));
+  return std::string(Cp932Prefix(SystemTextOf(*value), capacity - 1));
 }
 
 bool Settings::WriteText(std::string_view section, std::string_view key, std::string_view value) {
   if (readOnly_) return true;
-  if (!readable_ || !IsWritableIniEntry(section, key, value)) return false;
-  text_ = SetIniValue(text_, section, key, value);
+  const auto utf8 = Cp932ToUtf8(value);
+  if (!readable_ || !utf8 || !IsWritableIniEntry(section, key, *utf8)) return false;
+  text_ = SetIniValue(text_, section, key, *utf8);
   return heldBack_ > 0 || StoreChanges();
 }
 
