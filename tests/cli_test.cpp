@@ -9,6 +9,7 @@
 #include "fakes/editor_fixture.h"
 #include "formats/edit_data.h"
 #include "formats/program_writer.h"
+#include "platform/program_location.h"
 
 namespace {
 
@@ -64,6 +65,24 @@ class CliMotionTest : public kz::testing::EditorFixture {
   static constexpr const char* kSampleSetup = KZ_SOURCE_DIR "/samples/STARTUP.XML";
   std::string settingsBefore;
 };
+
+// Paths are taken as the command line gives them: a folder and a name no
+// Shift_JIS holds read and write the same bytes as any other.
+TEST_F(CliMotionTest, PathsNoShiftJisHoldsAreReadAndWritten) {
+  ASSERT_TRUE(kz::CreateFolders(folder.Path("Müller/café")));
+  const std::string dance = folder.Path("Müller/café/ダンス🎵");
+  folder.Write("Müller/café/ダンス🎵.KZI", folder.Read("walk.KZI"));
+  ASSERT_EQ(Run("write " + folder.Path("walk.KZI") + " -o " + folder.Path("walk.KM4")).exitCode, 0);
+  const ProcessRun write = Run("write " + dance + ".KZI -o " + dance + ".KM4");
+  EXPECT_EQ(write.exitCode, 0) << write.output;
+  EXPECT_EQ(folder.Read("Müller/café/ダンス🎵.KM4"), folder.Read("walk.KM4"));
+
+  ASSERT_EQ(Run("read " + folder.Path("walk.KM4") + " -o " + folder.Path("back.KZI")).exitCode, 0);
+  const ProcessRun read = Run("read " + dance + ".KM4 -o " + dance + "2.KZI");
+  EXPECT_EQ(read.exitCode, 0) << read.output;
+  EXPECT_EQ(folder.Read("Müller/café/ダンス🎵2.KZI"), folder.Read("back.KZI"));
+  EXPECT_EQ(folder.Read("KZMotion.ini"), settingsBefore) << "the tool never writes the settings";
+}
 
 TEST_F(CliMotionTest, WriteReadAndDumpWorkOnTheEditorsFiles) {
   const ProcessRun write =

@@ -142,7 +142,7 @@ TEST(FileIo, ReadsWholeFilesOrTheirFirstBytes) {
 
 TEST(FileIo, JapaneseNamesAreUtf8OnDisk) {
   TempFolder folder;
-  const std::string name = SystemText("サーボ01.LOG");
+  const std::string name = "サーボ01.LOG";
   ASSERT_TRUE(WriteFileAtomically(folder.path() + "/" + name, "x"));
   EXPECT_EQ(folder.Read("サーボ01.LOG"), "x");
   EXPECT_TRUE(FileExists(folder.path() + "/" + name));

@@ -631,9 +631,9 @@ TEST_F(JumpCommandsTest, TheDialogStartsFromTheLastPath) {
       {"a program", "/d/walk.KM4", "KM4", kProgramsFirst, "/d/walk"},
       {"one byte", "T", "KM4", kProgramsFirst, "T"},
       {"a dotted folder", "/d/x.y/walk", "KM4", kProgramsFirst, "/d/x.y/walk"},
-      // The last byte is "t", but it belongs to the two-byte "フ".
-      {"a two-byte last character", SystemText("/d/フ"), "KM4", kProgramsFirst,
-       SystemText("/d/フ")},
+      // Settings in Shift_JIS: the last byte is "t", but it belongs to the
+      // two-byte "フ", which the path holds in UTF-8.
+      {"a two-byte last character", SystemText("/d/フ"), "KM4", kProgramsFirst, "/d/フ"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

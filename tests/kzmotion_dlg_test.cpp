@@ -12,7 +12,9 @@
 #include "fakes/loopback_server.h"
 #include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
+#include "formats/edit_data.h"
 #include "platform/file_io.h"
+#include "platform/program_location.h"
 #include "platform/text_encoding.h"
 #include "ui/control_ids.h"
 #include "ui/messages.h"
@@ -143,7 +145,7 @@ TEST_F(EditorWindowTest, CommandsRefuseAFieldsTextThatCannotBeTaken) {
     EXPECT_EQ(document().motion, before) << c.what;
     EXPECT_EQ(ui.Text(c.field), c.typed) << c.what;
     EXPECT_EQ(folder.Read("MOTION.KM4"), "<missing>") << c.what;
-    EXPECT_TRUE(Cp932ToUtf8(window->Caption())->starts_with("無題*")) << c.what;
+    EXPECT_TRUE(window->Caption().starts_with("無題*")) << c.what;
   }
 }
 
@@ -206,12 +208,12 @@ TEST_F(EditorWindowTest, OpeningAnotherMotionSettlesUnsavedEditsFirst) {
 
 TEST_F(EditorWindowTest, TheCaptionNamesTheFileAndMarksUnsavedEdits) {
   StartWithOriginPose();
-  EXPECT_EQ(Cp932ToUtf8(window->Caption()), "カゾモーションエディター");
+  EXPECT_EQ(window->Caption(), "カゾモーションエディター");
   document().modified = true;
-  EXPECT_EQ(Cp932ToUtf8(window->Caption()), "無題* - カゾモーションエディター");
-  ui.fileAnswers = {FileDialogAnswer{SystemText(folder.Path("歩く.KZI")), false}};
+  EXPECT_EQ(window->Caption(), "無題* - カゾモーションエディター");
+  ui.fileAnswers = {FileDialogAnswer{folder.Path("歩く.KZI"), false}};
   Click(ctl::kSaveEditData);
-  EXPECT_EQ(Cp932ToUtf8(window->Caption()), "歩く.KZI - カゾモーションエディター");
+  EXPECT_EQ(window->Caption(), "歩く.KZI - カゾモーションエディター");
 }
 
 TEST_F(EditorWindowTest, AMotionNamedAtStartIsOpened) {
@@ -386,6 +388,39 @@ TEST_F(EditorWindowTest, TheSettingsAreReadOnceAndEachCommandWritesThemOnce) {
   EXPECT_EQ(state->saves, savesBefore + 2);
   EXPECT_THAT(window->RecentFiles(), ElementsAre(folder.Path("run.KZI"), folder.Path("walk.KZI")));
   EXPECT_EQ(state->loads, 1);
+}
+
+// Paths are kept as the file system names them: a folder and a name that no
+// Shift_JIS holds are saved to, written beside, listed and opened again.
+TEST_F(EditorWindowTest, AMotionWhosePathNoShiftJisHoldsRoundTrips) {
+  StartWithOriginPose();
+  ASSERT_TRUE(CreateFolders(folder.Path("Müller/café")));
+  const std::string path = folder.Path("Müller/café/ダンス🎵.KZI");
+  ui.fileAnswers = {FileDialogAnswer{path, false}};
+  Click(ctl::kSaveEditData);
+  ASSERT_EQ(document().editDataPath, path);
+  const std::string saved = folder.Read("Müller/café/ダンス🎵.KZI");
+  EXPECT_EQ(saved.substr(0, 4), "kazo");
+  EXPECT_EQ(window->Caption(), "ダンス🎵.KZI - カゾモーションエディター");
+
+  // The program is offered beside the motion, under its name.
+  ui.fileRequests.clear();
+  ui.fileAnswers = {std::nullopt};
+  Click(ctl::kWriteProgram);
+  ASSERT_EQ(ui.fileRequests.size(), 1u);
+  EXPECT_EQ(ui.fileRequests[0].initialName, folder.Path("Müller/café/ダンス🎵.KM4"));
+  ui.fileAnswers = {FileDialogAnswer{folder.Path("Müller/café/ダンス🎵.KM4"), false}};
+  ui.modalCommands = {kIdOk};
+  Click(ctl::kWriteProgram);
+  EXPECT_NE(folder.Read("Müller/café/ダンス🎵.KM4"), "<missing>");
+
+  Click(ctl::kAddPose);
+  ui.answers = {Button::kNo};
+  Click(ctl::kFirstRecentFile);
+  EXPECT_EQ(document().editDataPath, path);
+  EXPECT_EQ(document().poseCount(), 1);
+  EXPECT_THAT(window->RecentFiles(), ElementsAre(path));
+  EXPECT_EQ(EncodeEditData(document().motion), saved);
 }
 
 TEST_F(EditorWindowTest, TypingAloneGivesUndoSomethingAndLeavesRedoNothing) {

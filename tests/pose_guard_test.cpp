@@ -106,7 +106,7 @@ class PoseGuardTest : public EditorFixture {
     document->standardValues = StandardValues{};
   }
 
-  std::string SystemPath(const std::string& name) const { return SystemText(folder.Path(name)); }
+  std::string SystemPath(const std::string& name) const { return folder.Path(name); }
 
   // Every file under the card folder with its contents.
   std::map<std::string, std::string> Card() const {

@@ -19,6 +19,7 @@
 #include "fakes/temp_folder.h"
 #include "formats/edit_data.h"
 #include "platform/file_io.h"
+#include "platform/program_location.h"
 #include "platform/text_encoding.h"
 #include "ui/control_ids.h"
 #include "ui/messages.h"
@@ -74,7 +75,7 @@ class RecoveryTest : public ::testing::Test {
 };
 
 TEST_F(RecoveryTest, TheFolderFollowsXdgStateHomeElseTheHomeFolder) {
-  EXPECT_EQ(Folder(), SystemText(state.Path("KZMotion")));
+  EXPECT_EQ(Folder(), state.Path("KZMotion"));
   ScopedEnv noState("XDG_STATE_HOME", "");
   ScopedEnv home("HOME", "/home/robot");
   EXPECT_EQ(RecoveryFolder(), "/home/robot/.local/state/KZMotion");
@@ -83,7 +84,7 @@ TEST_F(RecoveryTest, TheFolderFollowsXdgStateHomeElseTheHomeFolder) {
 TEST_F(RecoveryTest, ARunningEditorsFileIsNeverOfferedAndALeftOneIsFoundUntilDiscarded) {
   auto first = std::make_unique<RecoveryFile>(Folder());
   RecoveryFile second(Folder());
-  ASSERT_TRUE(first->Write(NumberedMotion(2), SystemText("/motions/歩く.KZI")));
+  ASSERT_TRUE(first->Write(NumberedMotion(2), "/motions/歩く.KZI"));
   ASSERT_TRUE(second.Write(NumberedMotion(3), ""));
   EXPECT_NE(first->path(), second.path());
   EXPECT_THAT(FindLeftovers(Folder()), IsEmpty()) << "both editors run";
@@ -92,7 +93,7 @@ TEST_F(RecoveryTest, ARunningEditorsFileIsNeverOfferedAndALeftOneIsFoundUntilDis
   first.reset();  // its editor is gone without closing
   const auto found = FindLeftovers(Folder());
   ASSERT_THAT(found, SizeIs(1));
-  EXPECT_EQ(Cp932ToUtf8(found[0].originalPath), "/motions/歩く.KZI");
+  EXPECT_EQ(found[0].originalPath, "/motions/歩く.KZI");
   EXPECT_EQ(found[0].savedAt.size(), std::string("2026-01-01 00:00:00").size());
   EXPECT_EQ(LeftoverMotionPath(Folder(), found[0]), leftPath);
   EXPECT_EQ(std::get<Motion>(ReadLeftover(Folder(), found[0], 180)), NumberedMotion(2));
@@ -246,7 +247,7 @@ TEST_F(RecoveryTest, TheNextStartOffersWhatAnEditorThatEndedWithoutClosingLeft) 
   running.Type(ctl::ServoField(2), "5");
   running.window->OnTimer(running.ui, kAutosaveTimer);
 
-  const std::string original = SystemText(state.Path("motions/歩く.KZI"));
+  const std::string original = state.Path("motions/歩く.KZI");
   {
     Editor crashed;
     crashed.InitWithPose();
@@ -275,6 +276,33 @@ TEST_F(RecoveryTest, TheNextStartOffersWhatAnEditorThatEndedWithoutClosingLeft) 
 
   restoring.Click(ctl::kUndo);
   EXPECT_EQ(document.poseCount(), 0) << "the restore is a step of its own";
+}
+
+// A motion whose file no Shift_JIS can name is kept under that name and
+// restored to it; the list shows what Shift_JIS lacks as '?'.
+TEST_F(RecoveryTest, AMotionWhosePathNoShiftJisHoldsIsRestoredToIt) {
+  const std::string original = state.Path("Müller/ダンス🎵.KZI");
+  {
+    Editor crashed;
+    crashed.InitWithPose();
+    crashed.window->document()->editDataPath = original;
+    crashed.Type(ctl::ServoField(2), "321");
+    crashed.window->OnTimer(crashed.ui, kAutosaveTimer);
+  }  // killed: no close
+
+  Editor restoring;
+  restoring.ui.modalCommands.push_back(kIdOk);
+  restoring.Init();
+  ASSERT_THAT(restoring.Listed(), SizeIs(1));
+  EXPECT_THAT(restoring.Listed()[0], HasSubstr("ダンス?.KZI  ("));
+  MotionDocument& document = *restoring.window->document();
+  EXPECT_EQ(document.editDataPath, original);
+  EXPECT_EQ(document.current().servo[2], 321);
+  ASSERT_TRUE(CreateFolders(state.Path("Müller")));
+  restoring.Click(ctl::kSaveInPlace);
+  const auto saved = DecodeEditData(state.Read("Müller/ダンス🎵.KZI"), 180);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->poses.at(0).servo[2], 321);
 }
 
 TEST_F(RecoveryTest, DiscardRemovesThePickedOneAndEscKeepsTheRestForTheNextStart) {

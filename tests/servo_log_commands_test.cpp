@@ -81,13 +81,11 @@ class ServoLogsTest : public EditorFixture, public ::testing::WithParamInterface
     folder.Write("card/ADDON/" + LogFileName(number), bytes);
   }
 
-  std::string LogPath(int number) const {
-    return SystemText(folder.Path("card/ADDON/" + LogFileName(number)));
-  }
+  std::string LogPath(int number) const { return folder.Path("card/ADDON/" + LogFileName(number)); }
 
   // The name message 149 gives the log.
   std::string ShownName(int number) const {
-    return OverWiFi() ? SystemText("ADDON/" + LogFileName(number)) : LogPath(number);
+    return SystemText(OverWiFi() ? "ADDON/" + LogFileName(number) : LogPath(number));
   }
 
   // Runs the import, the dialog (USB only) picking `chosen` with the box
@@ -98,7 +96,7 @@ class ServoLogsTest : public EditorFixture, public ::testing::WithParamInterface
   }
 
   std::string Setting(const char* section, const char* key) const {
-    return Cp932ToUtf8(document->settings().ReadText(section, key, "<none>", 260)).value_or("?");
+    return document->settings().ReadText(section, key, "<none>", 260);
   }
 
   std::unique_ptr<card::CardServer> card;
@@ -136,7 +134,7 @@ TEST_P(ServoLogsTest, RecordedLogsBecomePosesUntilOneIsNotRecorded) {
     const FileDialogRequest& request = ui.fileRequests[0];
     EXPECT_TRUE(request.open);
     EXPECT_EQ(request.defaultExtension, "LOG");
-    EXPECT_EQ(request.initialName, SystemText("サーボ01.LOG")) << "the setting's default";
+    EXPECT_EQ(request.initialName, "サーボ01.LOG") << "the setting's default";
     EXPECT_EQ(request.filter, SystemText("サーボログ|サーボ01.LOG||"));
     EXPECT_EQ(request.optionText, "") << "nothing to add to";
   }

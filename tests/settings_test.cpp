@@ -111,7 +111,7 @@ TEST_F(SettingsTest, WritesKeepEveryOtherByteOfTheFile) {
       "; the robot's port\r\n"
       "number=3\r\n");
   ASSERT_TRUE(settings.WriteInt("EDIT", "speed", 25));
-  ASSERT_TRUE(settings.WriteText("Edit", "Name", "\x83\x7C\x81\x5B\x83\x59"));
+  ASSERT_TRUE(settings.WriteText("Edit", "Name", "ポーズ"));
   ASSERT_TRUE(settings.WriteBool("View", "Grid", true));
   EXPECT_EQ(temp_.Read("KZMotion.ini"),
             "; KZMotion settings\r\n"
@@ -131,20 +131,24 @@ TEST_F(SettingsTest, WritesKeepEveryOtherByteOfTheFile) {
 // Earlier editors wrote the file in Shift_JIS: such a file reads the same as
 // its UTF-8 form, and the first change writes it all in UTF-8.
 TEST_F(SettingsTest, ReadsUtf8AndShiftJisFilesAndWritesUtf8) {
-  const std::string walkCp932 = "/m/\x95\xE0\x82\xAD.KZI";  // "/m/歩く.KZI"
   const std::string files[] = {
       "; 設定\n[DATA]\nPATH=/m/歩く.KZI\n",
-      "; \x90\xDD\x92\xE8\n[DATA]\nPATH=" + walkCp932 + "\n",
+      "; \x90\xDD\x92\xE8\n[DATA]\nPATH=/m/\x95\xE0\x82\xAD.KZI\n",  // the same in Shift_JIS
   };
   for (const std::string& bytes : files) {
     Settings settings = With(bytes);
-    EXPECT_EQ(settings.ReadText("DATA", "PATH", "", 260), walkCp932) << bytes;
+    EXPECT_EQ(settings.ReadText("DATA", "PATH", "", 260), "/m/歩く.KZI") << bytes;
     ASSERT_TRUE(settings.WriteInt("POSE", "MAX_POSE", 9));
     EXPECT_EQ(temp_.Read("KZMotion.ini"),
               "; 設定\n[DATA]\nPATH=/m/歩く.KZI\n\n[POSE]\nMAX_POSE=9\n")
         << bytes;
-    EXPECT_EQ(Settings(file_).ReadText("DATA", "PATH", "", 260), walkCp932) << bytes;
+    EXPECT_EQ(Settings(file_).ReadText("DATA", "PATH", "", 260), "/m/歩く.KZI") << bytes;
   }
+
+  // A path no Shift_JIS holds is kept whole.
+  Settings settings(file_);
+  ASSERT_TRUE(settings.WriteText("DATA", "PATH", "~/Müller/ダンス🎵.KZI"));
+  EXPECT_EQ(Settings(file_).ReadText("DATA", "PATH", "", 260), "~/Müller/ダンス🎵.KZI");
 
   // A value that is neither stays as it is, and so does its line.
   Settings neither = With("[S]\nK=\xFF\xFE\n");
@@ -201,32 +205,27 @@ TEST_F(SettingsTest, ReadBoolIsOnOnlyForOne) {
 }
 
 TEST_F(SettingsTest, ReadTextCutsToCapacityBetweenCharacters) {
-  // "ポーズ": three two-byte characters.
-  const std::string pose = "\x83\x7C\x81\x5B\x83\x59";
+  // "ポーズ": three three-byte characters.
+  const std::string pose = "ポーズ";
   const Settings settings = With("[S]\nAscii=abcdef\nPose=" + pose + "\nQuoted=\" a b \"\n");
   struct Case {
     const char* key;
     std::size_t capacity;
     std::string expected;
   };
-  const Case cases[] = {
-      {"Ascii", 64, "abcdef"},
-      {"Ascii", 7, "abcdef"},
-      {"Ascii", 4, "abc"},
-      {"Ascii", 1, ""},
-      {"Ascii", 0, ""},
-      {"Pose", 7, pose},
-      {"Pose", 6, "\x83\x7C\x81\x5B"},  // room for 5 bytes: the third character would split
-      {"Pose", 5, "\x83\x7C\x81\x5B"},
-      {"Pose", 3, "\x83\x7C"},
-      {"Pose", 2, ""},
-      {"Quoted", 64, " a b "},
-  };
+  const Case cases[] =
+      {
+          {"Ascii", 64, "abcdef"}, {"Ascii", 7, "abcdef"}, {"Ascii", 4, "abc"},
+          {"Ascii", 1, ""},        {"Ascii", 0, ""},       {"Pose", 10, pose},
+          {"Pose", 9, "ポー"},  // room for 8 bytes: the third character would split
+          {"Pose", 7, "ポー"},     {"Pose", 4, "ポ"},      {"Pose", 3, ""},
+          {"Quoted", 64, " a b "},
+      };
   for (const auto& c : cases) {
     EXPECT_EQ(settings.ReadText("S", c.key, "", c.capacity), c.expected)
         << c.key << " in " << c.capacity;
   }
-  EXPECT_EQ(settings.ReadText("S", "Missing", pose, 6), "\x83\x7C\x81\x5B");
+  EXPECT_EQ(settings.ReadText("S", "Missing", pose, 9), "ポー");
   EXPECT_EQ(settings.ReadText("S", "Missing", "default", 4), "def");
 }
 

@@ -169,7 +169,8 @@ TEST_F(SimulatorTest, ASimulatorThatEndsByItselfIsReapedToo) {
 }
 
 TEST_F(SimulatorTest, StartsFromAFolderWithAJapaneseName) {
-  // The settings hold the folder in Shift_JIS; the file system's name is UTF-8.
+  // Settings an earlier editor wrote in Shift_JIS name the folder as the
+  // file system does, in UTF-8.
   const std::string japanese = "シミュレーター";
   fs::create_directories(folder.Path(japanese));
   fs::create_symlink(KZ_SIMULATOR_PATH, folder.Path(japanese + "/KZSimulator"));
@@ -179,7 +180,7 @@ TEST_F(SimulatorTest, StartsFromAFolderWithAJapaneseName) {
   Toggle(true);
   EXPECT_THAT(ui.shown, IsEmpty());
   ASSERT_TRUE(document->simulatorFound);
-  EXPECT_EQ(FolderSetting(), setting);
+  EXPECT_EQ(FolderSetting(), folder.Path(japanese));
   Toggle(false);
   EXPECT_TRUE(EndsAndIsReaped(*document->simProcess));
 }

@@ -164,7 +164,7 @@ class BrowseSoundTest : public SoundDlgTest {
 };
 
 TEST_F(BrowseSoundTest, OpensInTheCardsVoiceFolderAndTakesThePathFromTheCardsRoot) {
-  document->logPath = Card() + SystemText("サーボ01.LOG");
+  document->logPath = Card() + "サーボ01.LOG";
   ui.fileAnswers = {FileDialogAnswer{Card() + "voice/Y200.wav", false}};
   EXPECT_EQ(Browse({Click(sound::kBrowse), Click(kIdCancel)}), "voice\\Y200.wav");
   const FileDialogRequest& request = ui.fileRequests.at(0);
@@ -182,7 +182,7 @@ TEST_F(BrowseSoundTest, WithoutALogTheNameIsBareAndTheEndSideUsesItsOwnCopy) {
   Browse({Radio(sound::kShowEnd), Type(sound::kSound, "typed.wav"), Click(sound::kBrowse),
           Click(kIdCancel)});
   const FileDialogRequest& request = ui.fileRequests.at(0);
-  EXPECT_EQ(request.initialName, SystemText("voice/ソ.wav"));
+  EXPECT_EQ(request.initialName, "voice/ソ.wav");
   EXPECT_EQ(request.initialFolder, "voice");
   EXPECT_FALSE(document->modified) << "a cancelled browse changes nothing";
 }
@@ -190,6 +190,20 @@ TEST_F(BrowseSoundTest, WithoutALogTheNameIsBareAndTheEndSideUsesItsOwnCopy) {
 TEST_F(BrowseSoundTest, AFileElsewhereIsNamedFromItsOwnRoot) {
   ui.fileAnswers = {FileDialogAnswer{"/media/other/voice/a.wav", false}};
   EXPECT_EQ(Browse({Click(sound::kBrowse), Click(kIdCancel)}), "media\\other\\voice\\a.wav");
+}
+
+// The robot reads sound names in Shift_JIS: a chosen file is named so, and
+// one whose name Shift_JIS cannot hold is refused, naming it.
+TEST_F(BrowseSoundTest, AFileNameIsTakenInShiftJisOrRefused) {
+  ui.fileAnswers = {FileDialogAnswer{Card() + "voice/ソ.wav", false}};
+  EXPECT_EQ(Browse({Click(sound::kBrowse), Click(kIdCancel)}), SystemText("voice\\ソ.wav"));
+  EXPECT_THAT(ui.shown, ::testing::IsEmpty());
+
+  ui.fileAnswers = {FileDialogAnswer{Card() + "voice/ダンス🎵.wav", false}};
+  EXPECT_EQ(Browse({Type(sound::kSound, "a.wav"), Click(sound::kBrowse), Click(kIdCancel)}),
+            "a.wav");
+  ASSERT_THAT(ui.shownIds(), ::testing::ElementsAre(kMsgSoundNameNotShiftJis));
+  EXPECT_EQ(Cp932ToUtf8(ui.shown[0].args.at(0)), "voice\\ダンス?.wav");
 }
 
 TEST_F(SoundDlgTest, CancelAfterABrowseKeepsTheValuesButMarksTheMotionModified) {

@@ -3,19 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/text_encoding.h"
-
 namespace kz {
 namespace {
 
-TEST(StartupOptions, FilesAndTheMotionAreTakenAsSystemText) {
+// Paths are taken as the command line gives them, those no Shift_JIS can
+// hold too.
+TEST(StartupOptions, FilesAndTheMotionAreTakenAsGiven) {
   std::string error;
   const auto options = ParseStartupOptions(
-      {"--setup", "セットアップ.XML", "--settings", "k.ini", "歩く.KZI"}, error);
+      {"--setup", "セットアップ.XML", "--settings", "café/k.ini", "~/Müller/ダンス🎵.KZI"}, error);
   ASSERT_TRUE(options) << error;
-  EXPECT_EQ(options->setupPath, SystemText("セットアップ.XML"));
-  EXPECT_EQ(options->settingsPath, "k.ini");
-  EXPECT_EQ(options->motionPath, SystemText("歩く.KZI"));
+  EXPECT_EQ(options->setupPath, "セットアップ.XML");
+  EXPECT_EQ(options->settingsPath, "café/k.ini");
+  EXPECT_EQ(options->motionPath, "~/Müller/ダンス🎵.KZI");
   EXPECT_FALSE(options->help);
 }
 
@@ -27,8 +27,7 @@ TEST(StartupOptions, WrongCommandLinesSayWhy) {
       {{"--settings"}, "--settings needs a file"},
       {{"--frobnicate"}, "unknown option --frobnicate"},
       {{"a.KZI", "b.KZI"}, "only one motion can be opened"},
-      {{"\xF0\x9F\xA4\x96.KZI"},
-       "cannot use the path \xF0\x9F\xA4\x96.KZI: it has characters outside Shift_JIS"},
+      {{std::string("a\0b.KZI", 7)}, "cannot use a path holding a NUL character"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -219,8 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](ScriptedEditor& t) {
                    t.folder.Write("card/ADDON/サーボ01.LOG", ServoLog(100));
                    t.folder.Write("card/ADDON/サーボ02.LOG", ServoLog(200));
-                   t.ui.fileAnswers.push_back(FileDialogAnswer{
-                       SystemText(t.folder.Path("card/ADDON/サーボ01.LOG")), true});
+                   t.ui.fileAnswers.push_back(
+                       FileDialogAnswer{t.folder.Path("card/ADDON/サーボ01.LOG"), true});
                    t.Click(ctl::kReadLogs);
                  },
                  "サーボログ読込み"},

@@ -480,14 +480,13 @@ std::uint32_t CKZMotionDlg::SwatchColor(int id) const {
 }
 
 std::string CKZMotionDlg::Caption() const {
-  const std::string title =
-      SystemText(Localized({"カゾモーションエディター", "Kazo Motion Editor"}));
+  const std::string title = Localized({"カゾモーションエディター", "Kazo Motion Editor"});
   if (!document_) return title;
   std::string name = FileNameOf(document_->editDataPath);
   // Unsaved while the motion differs from its file or the window shows other
   // than the motion.
   const bool unsaved = document_->modified || fieldsDiffer_;
-  if (name.empty() && unsaved) name = SystemText(Localized({"無題", "Untitled"}));
+  if (name.empty() && unsaved) name = Localized({"無題", "Untitled"});
   if (unsaved) name += "*";
   return name.empty() ? title : name + " - " + title;
 }

@@ -21,12 +21,12 @@ class CKZMotionDlg : public DialogLogic {
  public:
   static constexpr int kTemplateId = 102;
 
-  // Creates the document on the settings file at `iniPath` (CP932).
+  // Creates the document on the settings file at `iniPath`.
   CKZMotionDlg(std::string iniPath, Prompts& prompts, Dialogs& dialogs);
   // The same on the settings the program read at start.
   CKZMotionDlg(Settings settings, Prompts& prompts, Dialogs& dialogs);
 
-  // A motion (CP932 path) to open when the window starts.
+  // A motion (its path) to open when the window starts.
   void OpenOnStart(std::string path) { startupMotion_ = std::move(path); }
 
   int TemplateId() const override { return kTemplateId; }
@@ -37,14 +37,14 @@ class CKZMotionDlg : public DialogLogic {
   // The motion's file name, marked while there are unsaved edits.
   std::string Caption() const override;
 
-  // A file dropped on the window (CP932): opened as the open command opens
+  // A file dropped on the window: opened as the open command opens
   // its file, unsaved edits settled first.
   void OpenDroppedFile(Controls& controls, const std::string& path);
 
   // What the last command did, for the status bar (UTF-8, like the step
   // names: they never leave the window); empty at first.
   const std::string& LastResult() const { return lastResult_; }
-  // The recent files of the settings, newest first (CP932).
+  // The recent files of the settings, newest first.
   std::vector<std::string> RecentFiles() const;
 
   // This editor's recovery file; null when there is no state folder.

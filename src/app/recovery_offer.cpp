@@ -17,9 +17,10 @@ namespace {
 // and no box grows without end.
 constexpr std::size_t kMostShownBytes = 160;
 
-std::string Shortened(const std::string& text) {
-  if (text.size() <= kMostShownBytes) return text;
-  return std::string(Cp932Prefix(text, kMostShownBytes)) + "...";
+// A path (UTF-8) as the list and the messages show it (system text).
+std::string Shortened(const std::string& path) {
+  if (path.size() <= kMostShownBytes) return ShownAsSystemText(path);
+  return ShownAsSystemText(std::string(Utf8Prefix(path, kMostShownBytes)) + "...");
 }
 
 // The motion's own file for the user (system text).

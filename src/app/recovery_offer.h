@@ -21,7 +21,7 @@ inline constexpr int kDiscardLeftover = 1102;
 inline constexpr int kDiscardAllLeftovers = 1103;
 }  // namespace ctl
 
-// Takes a restored motion (and the path of its own file, CP932) into the
+// Takes a restored motion (and the path of its own file) into the
 // editor; true when the editor then keeps it in a recovery file of its own,
 // so that the leftover it came from can go.
 using RestoreLeftoverMotion = std::function<bool(Motion, const std::string& originalPath)>;

@@ -1,16 +1,14 @@
 #include "app/startup_options.h"
 
-#include "platform/text_encoding.h"
-
 namespace kz {
 namespace {
 
-// A path from the command line as system text; the reason in `error` when
-// it has characters the system's text cannot hold.
-std::optional<std::string> SystemPath(const std::string& utf8, std::string& error) {
-  auto path = Utf8ToCp932(utf8);
-  if (!path) error = "cannot use the path " + utf8 + ": it has characters outside Shift_JIS";
-  return path;
+// A path from the command line, UTF-8 as the system keeps paths; the reason
+// in `error` when the system could not open it at all.
+std::optional<std::string> SystemPath(const std::string& path, std::string& error) {
+  if (path.find('\0') == std::string::npos) return path;
+  error = "cannot use a path holding a NUL character";
+  return std::nullopt;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 namespace kz {
 
-// What the editor is started with. Paths are system text (CP932).
+// What the editor is started with. Paths are UTF-8.
 struct StartupOptions {
   std::optional<std::string> settingsPath;  // --settings FILE
   std::optional<std::string> setupPath;     // --setup FILE: standard values for this run

@@ -13,12 +13,10 @@ CliSession::CliSession(Settings settings, const GlobalOptions& options, std::FIL
   document.setupOverride = options.setupPath;
 }
 
-std::optional<std::string> CommandLinePath(const std::string& utf8) {
-  auto path = Utf8ToCp932(utf8);
-  if (!path)
-    std::fprintf(stderr, "kzmotion-cli: cannot use %s: it has characters outside Shift_JIS\n",
-                 utf8.c_str());
-  return path;
+std::optional<std::string> CommandLinePath(const std::string& path) {
+  if (path.find('\0') == std::string::npos) return path;
+  std::fprintf(stderr, "kzmotion-cli: cannot use a path holding a NUL character\n");
+  return std::nullopt;
 }
 
 }  // namespace kz

@@ -11,7 +11,7 @@
 namespace kz {
 
 // The options every command takes, before the command's name. Paths are
-// system text (CP932).
+// UTF-8, as the command line gives them.
 struct GlobalOptions {
   std::optional<std::string> settingsPath;
   std::optional<std::string> setupPath;
@@ -31,8 +31,8 @@ class CliSession {
   CommandUi ui{prompts, dialogs};
 };
 
-// A path from the command line (UTF-8) as system text; nullopt, after saying
-// why on standard error, when it has characters Shift_JIS lacks.
-std::optional<std::string> CommandLinePath(const std::string& utf8);
+// A path from the command line, taken as it is; nullopt, after saying why on
+// standard error, when it holds a NUL character no file name can hold.
+std::optional<std::string> CommandLinePath(const std::string& path);
 
 }  // namespace kz

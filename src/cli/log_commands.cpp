@@ -25,7 +25,7 @@ struct ImportWords {
   std::string output;
 };
 
-std::string FirstLogName() { return SystemText("サーボ01.LOG"); }
+std::string FirstLogName() { return "サーボ01.LOG"; }
 
 // The robot records its logs in the card's ADDON folder: the card's own
 // folder is taken for it, as is ADDON itself or any folder holding a series.

@@ -14,6 +14,7 @@
 #include "formats/binary_program.h"
 #include "formats/edit_data.h"
 #include "formats/motion_json.h"
+#include "platform/text_encoding.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -71,7 +72,8 @@ int WriteBinary(CliSession& session, const WriteWords& words) {
 bool LoadMotionWithPoses(CliSession& session, const std::string& path) {
   if (!LoadMotionFile(session.document, session.ui, path)) return false;
   if (session.document.poseCount() > 0) return true;
-  session.prompts.ShowMessage(kMsgNotAMotionProgram, BoxKind::kExclamation, {path});
+  session.prompts.ShowMessage(kMsgNotAMotionProgram, BoxKind::kExclamation,
+                              {ShownAsSystemText(path)});
   return false;
 }
 

@@ -82,8 +82,6 @@ const char* Problem(const PreviewWords& words) {
   return nullptr;
 }
 
-std::string Shown(const std::string& cp932) { return Cp932ToUtf8(cp932).value_or(cp932); }
-
 // The standard values of the setup file the editor would use: --setup, else
 // the one the settings remember. Without --setup, standard error says which
 // file that is, or that there is none and the servo values are drawn as they
@@ -108,18 +106,18 @@ bool LoadPreviewStandardValues(CliSession& session) {
     std::fprintf(stderr,
                  "kzmotion-cli preview: the setup file the settings remember, %s, is missing: the "
                  "servo values are drawn as they stand\n",
-                 Shown(remembered).c_str());
+                 remembered.c_str());
     return true;
   }
   std::fprintf(stderr,
                "kzmotion-cli preview: standard values of %s, the setup file the settings "
                "remember\n",
-               Shown(remembered).c_str());
+               remembered.c_str());
   return load();
 }
 
 void WarnAboutFigureFile(const FigureFileError& error) {
-  const std::string path = Shown(error.path);
+  const std::string& path = error.path;
   switch (error.fault) {
     case FigureFileFault::kUnreadable:
       std::fprintf(stderr, "kzmotion-cli preview: warning: cannot read %s", path.c_str());
@@ -195,7 +193,7 @@ void RefuseNotAFrame(const std::string& folder, std::int64_t frame) {
   std::fprintf(stderr,
                "kzmotion-cli preview: %s is not a frame of yours (a link, a folder or another "
                "user's file), so it was not written over\n",
-               Shown(JoinPath(folder, FrameName(frame))).c_str());
+               JoinPath(folder, FrameName(frame)).c_str());
 }
 
 // From 0 to the timeline's end, one frame every 60 / fps ticks. Each frame is
@@ -229,7 +227,7 @@ int WriteFrames(const Scene& scene, const std::string& folderPath, const std::st
     }
     if (outcome != OwnFolder::Outcome::kDone) {
       std::fprintf(stderr, "kzmotion-cli preview: cannot write %s\n",
-                   Shown(JoinPath(folderPath, FrameName(frame))).c_str());
+                   JoinPath(folderPath, FrameName(frame)).c_str());
       return kFailed;
     }
   }

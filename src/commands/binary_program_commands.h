@@ -25,7 +25,7 @@ std::uint32_t FindDispatchEntry(MotionDocument& document, CommandUi ui, const st
                                 std::optional<int> number = std::nullopt);
 
 // Writes the document's motion, with its loop count and back-and-forth, as a
-// binary program to `path` (CP932):
+// binary program to `path`:
 // - start kDispatchMode: appended to the existing image and started through
 //   its dispatch entry for the recognition number (`number`, or asked);
 // - start 0: a new image of its own, addressed at kDirectExecBase;

@@ -27,7 +27,7 @@ namespace {
 // System text, as every path handed on; a $TMPDIR that has none is not used.
 std::string TemporaryFolderOf(const DirectExecuteEnvironment& environment) {
   if (!environment.temporaryFolder.empty()) return environment.temporaryFolder;
-  return Utf8ToCp932(TemporaryFolder()).value_or("/tmp/");
+  return TemporaryFolder();
 }
 
 // The program's initial name in the dialog: the last one with its

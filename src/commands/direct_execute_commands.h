@@ -27,7 +27,7 @@ struct DirectExecuteEnvironment {
 bool DirectExecute(MotionDocument& document, EditorUi& ui,
                    const DirectExecuteEnvironment& environment = {});
 
-// Model 1 with the program text file given (CP932): as DirectExecute
+// Model 1 with the program text file given: as DirectExecute
 // without the file dialog.
 bool DirectExecuteProgram(MotionDocument& document, CommandUi ui, const std::string& programPath);
 

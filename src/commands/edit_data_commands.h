@@ -14,7 +14,7 @@ namespace kz {
 // false when the chosen file was not read (the window then clears the editor).
 bool OpenEditData(MotionDocument& document, EditorUi& ui);
 
-// Replaces the motion by the file at `path` (CP932), its loop settings
+// Replaces the motion by the file at `path`, its loop settings
 // included. On failure (message 131 unreadable, 133 not a valid file, No to
 // message 305 about values the robot must never get) the document is left
 // exactly as it was. Afterwards the motion counts as modified exactly when
@@ -34,7 +34,7 @@ SaveResult SaveEditData(MotionDocument& document, EditorUi& ui);
 // (edit data written over a program would destroy it).
 SaveResult SaveEditDataInPlace(MotionDocument& document, EditorUi& ui);
 
-// Saves the document's motion as it stands to `path` (CP932), which becomes
+// Saves the document's motion as it stands to `path`, which becomes
 // its file once written: refuses a sound name longer than a header field
 // holds (message 201), replaces the file atomically (a failed save, message
 // 132, leaves the previous file as it was), remembers it as DATA/PATH, and

@@ -25,8 +25,8 @@ enum class FigureFileFault {
 
 struct FigureFileError {
   FigureFileFault fault = FigureFileFault::kUnreadable;
-  std::string path;  // CP932
-  int line = 0;      // kNotUnderstood: the line, or 0 when an entry is missing
+  std::string path;
+  int line = 0;  // kNotUnderstood: the line, or 0 when an entry is missing
 };
 
 // The figure the preview draws. A faulty user file never stops the preview:
@@ -34,12 +34,12 @@ struct FigureFileError {
 // `error` as it shows things.
 struct FigureFile {
   FigureData data;
-  std::string path;  // the user's file in use (CP932); empty for the standard figure
+  std::string path;  // the user's file in use ; empty for the standard figure
   std::optional<FigureFileError> error;
 };
 
 // Where the user's figure file would be: kazo_figure.txt in the folder of
-// the settings file at `settingsPath` (CP932).
+// the settings file at `settingsPath`.
 std::string FigureFilePath(const std::string& settingsPath);
 
 // The user's figure from FigureFilePath when there is such a file, else the

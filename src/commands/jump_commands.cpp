@@ -24,16 +24,10 @@ namespace {
 std::vector<std::string> Count(std::size_t count) { return {std::to_string(count)}; }
 std::vector<std::string> Argument(std::string_view text) { return {std::string(text)}; }
 
-// True when the last character (not byte: a trail byte may be "t") is "t"
-// or "T": the last path then most likely named a text.
+// True when the path (UTF-8, where no byte of a longer character is ASCII)
+// ends in "t" or "T": it then most likely named a text.
 bool EndsInT(std::string_view path) {
-  if (path.size() <= 1) return false;
-  std::size_t last = 0;
-  for (std::size_t i = 0; i < path.size();) {
-    last = i;
-    i += IsCp932LeadByte(static_cast<unsigned char>(path[i])) ? 2 : 1;
-  }
-  return last == path.size() - 1 && (path[last] == 't' || path[last] == 'T');
+  return path.size() > 1 && (path.back() == 't' || path.back() == 'T');
 }
 
 // Asks before an existing output is replaced; true when it may be written.
@@ -133,7 +127,8 @@ bool ConvertJumpsToBlockNames(const std::string& path, Prompts& prompts) {
   }
   const JumpsToNamesResult converted = JumpsToBlockNames(std::move(program));
   if (converted.outcome == Outcome::kNotProgramText) {
-    prompts.ShowMessage(kMsgNotAProgramText, BoxKind::kExclamation, Argument(path));
+    prompts.ShowMessage(kMsgNotAProgramText, BoxKind::kExclamation,
+                        Argument(ShownAsSystemText(path)));
     return false;
   }
   const std::string outputPath = WithExtension(path, ".TXT");

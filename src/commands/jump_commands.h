@@ -10,7 +10,7 @@ namespace kz {
 
 // The user's jump address commands on program files (.KM4) and their texts:
 // each reads the file, runs the jump tool on its bytes, writes the result
-// and shows how it went in a message box. Paths are system text (CP932).
+// and shows how it went in a message box.
 
 // The main window's "アドレス調整": asks for the file, with the option box
 // that chooses between repairing a program and converting it into a text,

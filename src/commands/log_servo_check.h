@@ -10,7 +10,7 @@
 namespace kz {
 
 // Checks the twenty values of one imported servo log, named `logName`
-// (CP932), in place. A value outside -1500..1500 asks once per import
+// (UTF-8), in place. A value outside -1500..1500 asks once per import
 // (message 308, naming the log, the servo and the value) whether to correct
 // such values to the standard values; false rejects the log, after message
 // 307 names its first such value.

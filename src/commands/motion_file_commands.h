@@ -11,7 +11,7 @@ namespace kz {
 // ends in ".KM4" in any case.
 bool IsProgramTextPath(const std::string& path);
 
-// Reads the motion at `path` (CP932), a motion program or edit data, into
+// Reads the motion at `path`, a motion program or edit data, into
 // the document without showing it: its first pose becomes the current one,
 // it is remembered as DATA/PATH and is not modified, unless the reader
 // corrected values the robot must never get. A motion without poses

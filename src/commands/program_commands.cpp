@@ -156,14 +156,15 @@ bool ReadMotionProgram(MotionDocument& document, CommandUi ui, const std::string
   // Refused before the motion or its settings are touched.
   ParsedProgramText parsed = ParseProgramText(*raw, *document.standardValues, document.maxPose);
   if (parsed.failure) {
-    ui.prompts.ShowMessage(kMsgNotAMotionProgram, BoxKind::kExclamation, {path});
+    ui.prompts.ShowMessage(kMsgNotAMotionProgram, BoxKind::kExclamation, {ShownAsSystemText(path)});
     return false;
   }
   const FilePoses poses = AcceptFilePoses(parsed.poses, path, ui.prompts);
   if (poses == FilePoses::kRefused) return false;
   // Ours once, changed since: say why its loop, holds and waits are lost.
   if (CarriesCreatorBlock(*raw))
-    ui.prompts.ShowMessage(kMsgProgramChangedSinceWritten, BoxKind::kInformation, {path});
+    ui.prompts.ShowMessage(kMsgProgramChangedSinceWritten, BoxKind::kInformation,
+                           {ShownAsSystemText(path)});
 
   if (hadStandardValues) LoadPoseSettings(document);
   ReleasePoses(document);

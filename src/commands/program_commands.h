@@ -14,7 +14,7 @@ namespace kz {
 // yet, a new image of its own. True when a program was written.
 bool WriteMotionProgram(MotionDocument& document, EditorUi& ui);
 
-// The motion program text of the document to `path` (CP932), once the names
+// The motion program text of the document to `path`, once the names
 // were checked and the edits taken into the motion: loads the standard
 // values when they are not there yet, refuses a motion holding a value the
 // robot must never get (message 306) and a per-posture program the motion
@@ -25,7 +25,7 @@ bool WriteMotionProgram(MotionDocument& document, EditorUi& ui);
 bool WriteMotionProgramTo(MotionDocument& document, CommandUi ui, const std::string& path,
                           bool perPosture);
 
-// Replaces the document's motion by that of the program at `path` (CP932).
+// Replaces the document's motion by that of the program at `path`.
 // A program this editor wrote and nobody changed since comes back whole:
 // its poses with their hold times, LEDs and synchronised starts, its loop
 // and back and forth, its start and end processing (see ReadOwnProgram).

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "platform/paths.h"
-#include "platform/text_encoding.h"
 
 namespace kz {
 namespace {
@@ -13,13 +12,12 @@ namespace {
 std::string HomeFolder() {
   const char* home = std::getenv("HOME");
   if (!home || *home != '/') return std::string();
-  const auto folder = Utf8ToCp932(home);
-  return folder ? JoinPath(*folder, "") : std::string();
+  return JoinPath(home, "");
 }
 
 // POSE/PATH; nullopt while it holds the built-in default.
 std::optional<std::string> RememberedProgramPath(const MotionDocument& document) {
-  const std::string builtIn = SystemText("\\6\\545えへ９.KM4");
+  const std::string builtIn = "\\6\\545えへ９.KM4";
   std::string last = document.settings().ReadText(setting::kProgramPath, builtIn);
   if (last == builtIn) return std::nullopt;
   return last;

@@ -25,7 +25,7 @@ class OwnFolder;
 // there. The editor touches only what it made: files named as it names
 // them that are regular files of the user's own, beside a note of its form.
 
-// $XDG_STATE_HOME/KZMotion (else ~/.local/state/KZMotion), CP932; nullopt
+// $XDG_STATE_HOME/KZMotion (else ~/.local/state/KZMotion); nullopt
 // when there is no such place.
 std::optional<std::string> RecoveryFolder();
 
@@ -40,7 +40,7 @@ class RecoveryFile {
   RecoveryFile& operator=(const RecoveryFile&) = delete;
 
   // Replaces the recovery file with `motion` atomically, then its note
-  // naming `originalPath` (CP932, empty for a motion without a file; left
+  // naming `originalPath` (empty for a motion without a file; left
   // out when it holds a line break, which the note's lines cannot keep, or
   // is longer than any path).
   bool Write(const Motion& motion, const std::string& originalPath);
@@ -48,7 +48,7 @@ class RecoveryFile {
   void Discard();
   // Whether a recovery file of this editor stands.
   bool written() const { return written_; }
-  // The recovery file's path (CP932); empty before the first write.
+  // The recovery file's path; empty before the first write.
   std::string path() const;
 
  private:
@@ -68,7 +68,7 @@ class RecoveryFile {
 // file and the note beside it. Nothing of it is held open.
 struct Leftover {
   std::string base;          // the name in the folder without extension
-  std::string originalPath;  // CP932; empty when the motion had no file
+  std::string originalPath;  // empty when the motion had no file
   std::string savedAt;       // local time, as written
 };
 
@@ -92,7 +92,7 @@ enum class LeftoverFault {
   kNotEditData,
 };
 
-// The path of a leftover's recovery file (CP932), for the user.
+// The path of a leftover's recovery file, for the user.
 std::string LeftoverMotionPath(const std::string& folder, const Leftover& leftover);
 
 // The motion a leftover holds, or why it cannot be had; its files stay.

@@ -22,11 +22,11 @@ namespace {
 // card sector, as the USB road reads).
 constexpr std::size_t kReadLimit = kCardSectorSize;
 
-// "サーボNN.LOG", CP932.
+// "サーボNN.LOG": the file's name on this computer (UTF-8).
 std::string LogName(int number) {
   char digits[24];
   std::snprintf(digits, sizeof digits, "%02d.LOG", number);
-  return SystemText("サーボ") + digits;
+  return "サーボ" + std::string(digits);
 }
 
 // The same file on the card over Wi-Fi: its name percent-encoded as UTF-8.
@@ -43,7 +43,7 @@ std::optional<ServoLogSeries> ChooseFirstLog(const MotionDocument& document, Com
   request.open = true;
   request.defaultExtension = "LOG";
   request.initialName = document.settings().ReadText(setting::kLogPath, firstName);
-  request.filter = SystemText(Localized({"サーボログ|", "Servo log|"})) + firstName + "||";
+  request.filter = SystemText(Localized({"サーボログ|", "Servo log|"}) + firstName + "||");
   if (document.poseCount() > 0)
     request.optionText = SystemText(Localized({"読込んだポーズデータを現在にポーズに追加する",
                                                "Add the poses read to the current poses"}));
@@ -105,7 +105,7 @@ LogSeriesRead ReadServoLogSeries(MotionDocument& document, CommandUi ui,
     if (const LinkResult read = ReadLog(document, folder, number, bytes); !read) {
       // One box: which log, that reading stops, and the card's failure.
       ui.prompts.ShowMessage(kMsgServoLogDownloadFailed, BoxKind::kOk,
-                             {std::string("ADDON/") + LogName(number)},
+                             {SystemText("ADDON/" + LogName(number))},
                              LinkFailureText(read.failure()));
       if (number == 1) return LogSeriesRead::kNothing;
       unreadable = true;

@@ -15,9 +15,8 @@ namespace {
 // Message 199 and the file it is about, in the dialog itself: a box before
 // the dialog would stand in the way of the number, which needs no list.
 std::string MissingWordsNote(const std::string& path) {
-  const std::string shownPath = Cp932ToUtf8(path).value_or(std::string());
-  return SystemText(std::string(MessageText(kMsgWordsReadFailed)) + "\n" +
-                    FormatMessage(kMsgWordsFileNote, {shownPath}));
+  return ShownAsSystemText(std::string(MessageText(kMsgWordsReadFailed)) + "\n" +
+                           FormatMessage(kMsgWordsFileNote, {path}));
 }
 
 }  // namespace

@@ -145,7 +145,8 @@ void CSoundDlg::BrowseSound(Controls& controls) {
   FileDialogRequest request;
   request.open = true;
   request.defaultExtension = "wav";
-  request.initialName = root + LocalPath(shown);
+  // Sound names are Shift_JIS, as the robot reads them; paths are UTF-8.
+  request.initialName = root + Cp932ToUtf8(LocalPath(shown)).value_or(std::string());
   request.filter = SystemText(Localized({"音声ファイル|*.wav||", "Sound file|*.wav||"}));
   request.initialFolder = FolderOf(logPath) + kSoundFolder;
   const auto answer = dialogs_.AskFile(request);
@@ -161,7 +162,13 @@ void CSoundDlg::BrowseSound(Controls& controls) {
     const std::size_t separator = path.find(kPathSeparator);
     fromRoot = separator == std::string::npos ? path : path.substr(separator + 1);
   }
-  controls.SetText(sound::kSound, RobotPath(fromRoot));
+  const auto robotName = Utf8ToCp932(RobotPath(fromRoot));
+  if (!robotName) {
+    prompts_.ShowMessage(kMsgSoundNameNotShiftJis, BoxKind::kExclamation,
+                         {ShownAsSystemText(RobotPath(fromRoot))});
+    return;
+  }
+  controls.SetText(sound::kSound, *robotName);
   document->modified = true;
 }
 

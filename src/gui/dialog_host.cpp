@@ -179,7 +179,7 @@ void DialogHost::Route(int id, ControlEvent event) {
 
 void DialogHost::RefreshCaption() {
   const std::string caption = logic_.Caption();
-  if (!caption.empty()) setWindowTitle(FromSystemText(caption));
+  if (!caption.empty()) setWindowTitle(QString::fromStdString(caption));
 }
 
 void DialogHost::keyPressEvent(QKeyEvent* event) {

@@ -25,8 +25,8 @@ void EditorStatusBar::Show(const CKZMotionDlg& editor, const QString& linkText) 
   const MotionDocument* document = editor.document();
   if (!document) return;
   const std::string name = FileNameOf(document->editDataPath);
-  file_->setText(name.empty() ? UiText({"無題", "Untitled"}) : FromSystemText(name));
-  file_->setToolTip(FromSystemText(document->editDataPath));
+  file_->setText(name.empty() ? UiText({"無題", "Untitled"}) : QString::fromStdString(name));
+  file_->setToolTip(QString::fromStdString(document->editDataPath));
   pose_->setText(document->hasCurrentPose() ? UiText({"ポーズ %1 / %2", "Pose %1 / %2"})
                                                   .arg(document->currentPose + 1)
                                                   .arg(document->poseCount())

@@ -44,7 +44,7 @@ constexpr int kPreviewWidth = 440;
 
 // Why the pane shows the standard figure rather than the user's own.
 QString FigureFileErrorText(const FigureFileError& error) {
-  const QString path = FromSystemText(error.path);
+  const QString path = QString::fromStdString(error.path);
   switch (error.fault) {
     case FigureFileFault::kUnreadable:
       return UiText({"%1 を読めないため、標準のフィギュアを表示しています。",
@@ -119,7 +119,8 @@ EditorWindow::EditorWindow(CKZMotionDlg& editor, Dialogs& dialogs)
   hooks.checked = [this](int id) { return IsChecked(id); };
   hooks.recentFiles = [this] {
     QStringList files;
-    for (const std::string& path : editor_.RecentFiles()) files.append(FromSystemText(path));
+    for (const std::string& path : editor_.RecentFiles())
+      files.append(QString::fromStdString(path));
     return files;
   };
   hooks.undoName = [this] {
@@ -389,7 +390,7 @@ void EditorWindow::dropEvent(QDropEvent* event) {
   const QString path = DroppedMotionFile(event->mimeData());
   if (path.isEmpty()) return;
   event->acceptProposedAction();
-  editor_.OpenDroppedFile(*this, ToSystemText(path));
+  editor_.OpenDroppedFile(*this, path.toStdString());
   RefreshCaption();
 }
 

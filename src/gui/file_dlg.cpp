@@ -2,11 +2,9 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QMessageBox>
 
 #include "gui/gui_text.h"
 #include "platform/paths.h"
-#include "platform/text_encoding.h"
 
 namespace kz {
 namespace {
@@ -32,12 +30,12 @@ CFileDlg::CFileDlg(const FileDialogRequest& request, QWidget* parent)
   setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
   setNameFilters(NameFilters(request.filter));
   setDefaultSuffix(FromSystemText(request.defaultExtension));
-  if (!request.initialFolder.empty()) setDirectory(FromSystemText(request.initialFolder));
+  if (!request.initialFolder.empty()) setDirectory(QString::fromStdString(request.initialFolder));
   // A name ending in a separator is a folder to start in, not a file name.
   if (request.initialName.ends_with(kPathSeparator)) {
-    setDirectory(FromSystemText(request.initialName));
+    setDirectory(QString::fromStdString(request.initialName));
   } else if (!request.initialName.empty()) {
-    selectFile(FromSystemText(request.initialName));
+    selectFile(QString::fromStdString(request.initialName));
   }
 
   option_->setChecked(request.optionChecked);
@@ -47,17 +45,8 @@ CFileDlg::CFileDlg(const FileDialogRequest& request, QWidget* parent)
 }
 
 std::optional<FileDialogAnswer> CFileDlg::Ask() {
-  while (exec() == QDialog::Accepted && !selectedFiles().isEmpty()) {
-    if (auto path = Utf8ToCp932(selectedFiles().first().toStdString()))
-      return FileDialogAnswer{*path, option_->isChecked()};
-    // The system keeps names in Shift_JIS: a name it cannot hold is refused
-    // here rather than mangled later.
-    QMessageBox::warning(
-        this, QStringLiteral("KZMotion"),
-        UiText({"このファイル名は使えません (Shift_JIS で表せない文字があります)。",
-                "This file name cannot be used (it has characters Shift_JIS cannot hold)."}));
-  }
-  return std::nullopt;
+  if (exec() != QDialog::Accepted || selectedFiles().isEmpty()) return std::nullopt;
+  return FileDialogAnswer{selectedFiles().first().toStdString(), option_->isChecked()};
 }
 
 }  // namespace kz

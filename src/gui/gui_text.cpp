@@ -10,16 +10,9 @@ QString FromSystemText(const std::string& cp932) {
 }
 
 std::string ToSystemText(const QString& text) {
-  if (auto whole = Utf8ToCp932(text.toStdString())) return *whole;
   // Typed characters that CP932 lacks become '?', one by one, so that the
   // rest of the text survives.
-  std::string cp932;
-  for (qsizetype i = 0; i < text.size();) {
-    const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-    cp932 += Utf8ToCp932(text.mid(i, width).toStdString()).value_or("?");
-    i += width;
-  }
-  return cp932;
+  return ShownAsSystemText(text.toStdString());
 }
 
 }  // namespace kz

@@ -5,6 +5,7 @@
 #include "platform/card_io.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
+#include "platform/text_encoding.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -30,7 +31,7 @@ bool CopyLocalFileToCard(const MotionDocument& document, Prompts& prompts,
                                      ? WriteCardFile(target, program, CardWrite::kCreate)
                                      : CardWriteResult::kFailed;
   if (copied == CardWriteResult::kRefused) {
-    prompts.ShowMessage(kMsgCardFileNotRegular, BoxKind::kExclamation, {target});
+    prompts.ShowMessage(kMsgCardFileNotRegular, BoxKind::kExclamation, {ShownAsSystemText(target)});
     return false;
   }
   if (copied != CardWriteResult::kWritten) {

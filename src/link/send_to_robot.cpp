@@ -9,6 +9,7 @@
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/simulator_channel.h"
+#include "platform/text_encoding.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -67,7 +68,8 @@ bool SendToRobot(MotionDocument& document, Prompts& prompts, int index,
       // the card folder itself is the right one.
       if (result == CardWriteResult::kRefused) {
         document.linkFailed = true;
-        prompts.ShowMessage(kMsgCardFileNotRegular, BoxKind::kExclamation, {path});
+        prompts.ShowMessage(kMsgCardFileNotRegular, BoxKind::kExclamation,
+                            {ShownAsSystemText(path)});
         return false;
       }
       sleep(kRetryWaitMs);

@@ -2,6 +2,7 @@
 
 #include "model/color_setting.h"
 #include "model/pose_fields.h"
+#include "platform/text_encoding.h"
 #include "ui/control_ids.h"
 #include "ui/messages.h"
 
@@ -18,8 +19,12 @@ void LoadPoseSettings(MotionDocument& document) {
   document.defaultTravelTime = file.ReadInt(setting::kPoseTime);
   document.defaultHoldTime = file.ReadInt(setting::kPoseWait);
   document.defaultLedColor = ReadColorSetting(file);
-  document.motion.startSound = file.ReadText(setting::kStartSound);
-  document.motion.endSound = file.ReadText(setting::kEndSound);
+  // Sound names go into the motion's files as Shift_JIS; one that has no
+  // such form is not taken.
+  document.motion.startSound = Utf8ToCp932(file.ReadText(setting::kStartSound))
+                                   .value_or(std::string(setting::kStartSound.defaultValue));
+  document.motion.endSound = Utf8ToCp932(file.ReadText(setting::kEndSound))
+                                 .value_or(std::string(setting::kEndSound.defaultValue));
   document.motion.startWait = file.ReadInt(setting::kStartWait);
   document.motion.endWait = file.ReadInt(setting::kEndWait);
   document.motion.loopCount = file.ReadInt(setting::kLoopCount);

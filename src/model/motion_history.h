@@ -15,7 +15,7 @@ namespace kz {
 struct EditState {
   Motion motion;
   int currentPose = -1;
-  std::string file;  // CP932 path of the motion's own file; empty when none
+  std::string file;  // path of the motion's own file; empty when none
 };
 
 // The undo history of one editing session: a bounded line of whole-motion

@@ -7,7 +7,7 @@
 
 namespace kz {
 
-// The motions opened or saved last (CP932 paths), newest first, as the
+// The motions opened or saved last (paths), newest first, as the
 // settings file keeps them; empty entries are left out.
 std::vector<std::string> ReadRecentFiles(const Settings& settings);
 

@@ -31,10 +31,6 @@ std::string AsUtf8(std::string bytes) {
   return Cp932ToUtf8(bytes).value_or(std::move(bytes));
 }
 
-// A value as the rest of the system holds it (CP932). A value with no CP932
-// form is handed on as it is written.
-std::string SystemTextOf(std::string utf8) { return Utf8ToCp932(utf8).value_or(std::move(utf8)); }
-
 }  // namespace
 
 Settings::Settings(std::string path, bool readOnly)
@@ -65,15 +61,13 @@ std::string Settings::ReadText(std::string_view section, std::string_view key,
                                std::string_view defaultValue, std::size_t capacity) const {
   if (capacity == 0) return std::string();
   const auto value = FindIniValue(text_, section, key);
-  if (!value) return std::string(Cp932Prefix(defaultValue, capacity - 1));
-  return std::string(Cp932Prefix(SystemTextOf(*value), capacity - 1));
+  return std::string(Utf8Prefix(value ? std::string_view(*value) : defaultValue, capacity - 1));
 }
 
 bool Settings::WriteText(std::string_view section, std::string_view key, std::string_view value) {
   if (readOnly_) return true;
-  const auto utf8 = Cp932ToUtf8(value);
-  if (!readable_ || !utf8 || !IsWritableIniEntry(section, key, *utf8)) return false;
-  text_ = SetIniValue(text_, section, key, *utf8);
+  if (!readable_ || !IsWritableIniEntry(section, key, value)) return false;
+  text_ = SetIniValue(text_, section, key, value);
   return heldBack_ > 0 || StoreChanges();
 }
 

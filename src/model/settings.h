@@ -15,8 +15,7 @@ namespace kz {
 // read after comes from memory; each change is written at once, the whole
 // file replaced atomically. A missing or unreadable file reads as an empty
 // one: every key takes its default. The file is written in UTF-8 and read as
-// UTF-8 when it is well-formed UTF-8, else as Shift_JIS. Values are handed in
-// and out as system text (CP932).
+// UTF-8 when it is well-formed UTF-8, else as Shift_JIS. Values are UTF-8.
 //
 // One value is made at start and passed down: it cannot be copied, so no
 // part of the program works on a copy that misses the changes of another.
@@ -44,8 +43,8 @@ class Settings {
   // On exactly when the integer reads 1.
   bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
-  // The default when the key is missing; the text, as CP932, is cut to
-  // `capacity` - 1 bytes, never inside a two-byte character.
+  // The default when the key is missing; the text is cut to `capacity` - 1
+  // bytes, never inside a character.
   std::string ReadText(std::string_view section, std::string_view key,
                        std::string_view defaultValue, std::size_t capacity) const;
 
@@ -53,8 +52,8 @@ class Settings {
   // deleted. The file is rewritten atomically (once for all the writes of a
   // SettingsChange). Returns false, leaving the file and the values read as
   // they were, when it could not be written, when the file stood there but
-  // could not be read, when the value is no CP932 text, or when the entry
-  // could break the file's lines (see IsWritableIniEntry).
+  // could not be read, or when the entry could break the file's lines or is
+  // no UTF-8 (see IsWritableIniEntry).
   bool WriteText(std::string_view section, std::string_view key, std::string_view value);
 
   // Integers are written whole, as plain decimal text.

@@ -3,7 +3,6 @@
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/program_location.h"
-#include "platform/text_encoding.h"
 
 namespace kz {
 
@@ -22,8 +21,7 @@ std::optional<std::string> LocateSettingsFile(const std::optional<std::string>& 
   const auto programFolder = ProgramFolder();
   // An installed editor never keeps its settings among the installed
   // programs, even in a prefix the user may write (~/.local).
-  const bool writable =
-      programFolder && !InstalledDataFolder() && IsWritableFolder(*programFolder);
+  const bool writable = programFolder && !InstalledDataFolder() && IsWritableFolder(*programFolder);
   return ChooseSettingsPath(programFolder, writable, UserConfigFolder());
 }
 
@@ -33,7 +31,7 @@ bool IsUsableSettingsFile(const std::string& path) {
 }
 
 std::string UnusableSettingsFileText(const std::string& path) {
-  return "cannot read the settings file " + Cp932ToUtf8(path).value_or("?") +
+  return "cannot read the settings file " + path +
          ": it must be a readable regular file of at most " +
          std::to_string(kMaxWholeFileBytes >> 20) + " MiB";
 }

@@ -12,7 +12,7 @@ inline constexpr const char* kSettingsFileName = "KZMotion.ini";
 // writable and the program is not an installed one (InstalledDataFolder);
 // else KZMotion/KZMotion.ini in the user's configuration folder
 // ($XDG_CONFIG_HOME, else ~/.config), its KZMotion folder created.
-// System text (CP932); nullopt when no place can be found.
+// nullopt when no place can be found.
 std::optional<std::string> LocateSettingsFile(const std::optional<std::string>& overridePath);
 
 // False when `path` stands but cannot be read whole: a device, FIFO, folder

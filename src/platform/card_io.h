@@ -9,7 +9,7 @@ namespace kz {
 // Files on the robot's SD card, which the robot reads and writes behind the
 // page cache's back: every write reaches the device before the file is
 // closed, and the capture file is read from the device, not from the cache.
-// Paths are system text (CP932).
+// Paths are UTF-8.
 
 enum class CardWrite {
   kCreate,           // created or replaced

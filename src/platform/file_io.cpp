@@ -9,7 +9,6 @@
 #include <cstdlib>
 
 #include "platform/paths.h"
-#include "platform/text_encoding.h"
 
 namespace kz {
 namespace {
@@ -111,9 +110,9 @@ bool WriteLoop(int fd, std::optional<std::uint64_t> offset, std::string_view dat
 
 }  // namespace
 
-std::optional<std::string> NativePath(std::string_view cp932Path) {
-  if (cp932Path.empty() || cp932Path.find('\0') != std::string_view::npos) return std::nullopt;
-  return Cp932ToUtf8(cp932Path);
+std::optional<std::string> NativePath(std::string_view path) {
+  if (path.empty() || path.find('\0') != std::string_view::npos) return std::nullopt;
+  return std::string(path);
 }
 
 int OpenRegularFile(std::string_view path, int flags) {

@@ -8,10 +8,10 @@
 
 namespace kz {
 
-// Paths handed to these functions are system text (CP932); they become the
-// file system's UTF-8 names here and nowhere else. A path that cannot be
-// converted fails like a file that cannot be opened.
-std::optional<std::string> NativePath(std::string_view cp932Path);
+// Paths are UTF-8 inside the system, as the file system names them; they go
+// to it as they are. An empty path, or one holding a NUL byte the system
+// would cut it at, fails like a file that cannot be opened.
+std::optional<std::string> NativePath(std::string_view path);
 
 // The most a whole-file read holds in memory: far beyond any file the
 // system writes, small enough that a file that never ends is refused soon.

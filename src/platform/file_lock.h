@@ -10,7 +10,7 @@ namespace kz {
 // of a running editor from those a crashed or killed one left behind.
 class FileLock {
  public:
-  // Locks the file at `path` (CP932), creating it when missing; null when
+  // Locks the file at `path`, creating it when missing; null when
   // another holder (another process, or another lock in this one) has it or
   // the file cannot be opened.
   static std::unique_ptr<FileLock> TryLock(const std::string& path);

@@ -9,7 +9,6 @@
 #include <cerrno>
 
 #include "platform/file_io.h"
-#include "platform/text_encoding.h"
 
 namespace kz {
 
@@ -25,7 +24,7 @@ std::vector<std::string> RegularFileNamesIn(const std::string& folder) {
     if (::fstatat(::dirfd(listing), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(info.st_mode))
       continue;
-    if (auto cp932 = Utf8ToCp932(name)) names.push_back(std::move(*cp932));
+    names.push_back(name);
   }
   ::closedir(listing);
   std::sort(names.begin(), names.end());

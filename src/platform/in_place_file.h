@@ -16,7 +16,7 @@ namespace kz {
 // (loop repair, eye conversion, a program written into an image; they go
 // through PatchFileInPlace below): the file keeps its identity (links,
 // permissions, the card's folder entry). A device, FIFO or folder is never
-// opened, so nothing here blocks. The path is system text (CP932).
+// opened, so nothing here blocks.
 class InPlaceFile {
  public:
   explicit InPlaceFile(std::string_view path);

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "platform/file_io.h"
-#include "platform/text_encoding.h"
 
 namespace kz {
 namespace {
@@ -57,9 +56,8 @@ std::string FileSystemRootOf(std::string_view path, RootLookup lookup) {
     if (::stat(parent.c_str(), &parentInfo) != 0 || parentInfo.st_dev != device) break;
     current = parent;
   }
-  const auto text = Utf8ToCp932(current.string());
-  if (!text) return {};
-  return text->ends_with('/') ? *text : *text + '/';
+  const std::string text = current.string();
+  return text.ends_with('/') ? text : text + '/';
 }
 
 }  // namespace kz

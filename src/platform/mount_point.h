@@ -18,7 +18,7 @@ enum class RootLookup {
   kAsWritten,
 };
 
-// The root of the file system that holds `path` (system text, CP932): the
+// The root of the file system that holds `path`: the
 // highest folder above it on the same device, with its final separator.
 // Empty when the path cannot be examined.
 std::string FileSystemRootOf(std::string_view path, RootLookup lookup = RootLookup::kResolved);

@@ -13,7 +13,6 @@
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/program_location.h"
-#include "platform/text_encoding.h"
 
 namespace kz {
 namespace {
@@ -21,13 +20,12 @@ namespace {
 // Tries at a free temporary name before giving up: each is one of 2^64.
 constexpr int kTemporaryNameTries = 16;
 
-// The file system's name for one component; nullopt for a path, ".", ".."
-// or a name with no UTF-8 form.
+// The file system's name for one component; nullopt for a path, "." or "..".
 std::optional<std::string> NativeName(std::string_view name) {
   if (name.empty() || name == "." || name == ".." ||
       name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos)
     return std::nullopt;
-  return Cp932ToUtf8(name);
+  return std::string(name);
 }
 
 bool IsOwnRegular(const struct stat& info) {
@@ -70,8 +68,7 @@ std::unique_ptr<OwnFolder> OwnFolder::OpenPrivate(const std::string& path) {
   while (native->size() > 1 && native->back() == '/') native->pop_back();
   const std::string parent = FolderOf(*native);
   if (!parent.empty()) {
-    const auto parentText = Utf8ToCp932(parent);
-    if (!parentText || !CreateFolders(*parentText)) return nullptr;
+    if (!CreateFolders(parent)) return nullptr;
   }
   if (::mkdir(native->c_str(), 0700) != 0 && errno != EEXIST) return nullptr;
   const int fd = OpenFolder(*native, O_NOFOLLOW);
@@ -194,7 +191,7 @@ std::vector<std::string> OwnFolder::Names(std::size_t most) const {
     if (!entry) break;
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    if (auto cp932 = Utf8ToCp932(name)) names.push_back(std::move(*cp932));
+    names.push_back(std::string(name));
   }
   ::closedir(listing);
   return names;

@@ -14,7 +14,7 @@ namespace kz {
 // output folder, say) can then neither make us write into a file elsewhere
 // nor make us read or remove what is not ours. The folder is held open while
 // the object lives, so that every name means the same folder even when its
-// path is changed meanwhile. Names are system text (CP932), one component.
+// path is changed meanwhile. Names are one component each.
 class OwnFolder {
  public:
   // What stands at a name: nothing, a regular file of the user's own, or
@@ -27,7 +27,7 @@ class OwnFolder {
     kFailed,    // missing, unreadable, or the system refused
   };
 
-  // The folder at `path` (CP932), made with its missing parents. A link
+  // The folder at `path`, made with its missing parents. A link
   // naming the folder itself is followed, as the user named it. Null when it
   // cannot be made or opened, or is no folder.
   static std::unique_ptr<OwnFolder> Open(const std::string& path);
@@ -50,7 +50,7 @@ class OwnFolder {
   // Removes `name` when it is the user's own regular file; true when nothing
   // stands there afterwards.
   bool Remove(std::string_view name);
-  // The names in the folder (CP932; those with no CP932 form left out), at
+  // The names in the folder (as the file system has them), at
   // most `most` of them, in no particular order.
   std::vector<std::string> Names(std::size_t most) const;
 

@@ -9,8 +9,8 @@ namespace kz {
 inline constexpr char kPathSeparator = '/';
 
 // The folder part of `path`, up to and including its last separator; empty
-// when the path has none. Paths are CP932 text: the separator byte never
-// occurs inside a two-byte character.
+// when the path has none. Paths are UTF-8: the separator byte never occurs
+// inside a longer character.
 std::string FolderOf(std::string_view path);
 
 // The part of `path` after its last separator.

@@ -8,7 +8,6 @@
 
 #include "platform/file_io.h"
 #include "platform/paths.h"
-#include "platform/text_encoding.h"
 
 namespace kz {
 
@@ -17,13 +16,8 @@ PrivateFolder::PrivateFolder(const std::string& parent) {
   if (!native) return;
   std::string made = *native;
   if (::mkdtemp(made.data()) == nullptr) return;
-  const auto text = Utf8ToCp932(made);
-  if (!text) {
-    ::rmdir(made.c_str());
-    return;
-  }
   native_ = made;
-  path_ = JoinPath(*text, "");
+  path_ = JoinPath(made, "");
 }
 
 PrivateFolder::~PrivateFolder() {

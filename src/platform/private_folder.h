@@ -10,14 +10,14 @@ namespace kz {
 // removed with the files in it when the object goes.
 class PrivateFolder {
  public:
-  // `parent` is system text (CP932); the folder is made inside it.
+  // `parent` is a path; the folder is made inside it.
   explicit PrivateFolder(const std::string& parent);
   ~PrivateFolder();
   PrivateFolder(const PrivateFolder&) = delete;
   PrivateFolder& operator=(const PrivateFolder&) = delete;
 
   bool IsMade() const { return !path_.empty(); }
-  // System text, with its final separator; empty when it could not be made.
+  // The folder, with its final separator; empty when it could not be made.
   const std::string& path() const { return path_; }
 
  private:

@@ -6,7 +6,7 @@
 
 namespace kz {
 
-// Starts the program at `path` (system text) with `arguments` (the first
+// Starts the program at `path` with `arguments` (the first
 // one is the program's own name), the editor's environment and current
 // folder. nullopt when it could not be started.
 std::optional<int> SpawnProcess(const std::string& path, const std::vector<std::string>& arguments);

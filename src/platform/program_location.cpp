@@ -11,7 +11,6 @@
 #include "install_layout.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
-#include "platform/text_encoding.h"
 
 namespace kz {
 
@@ -19,17 +18,13 @@ std::optional<std::string> ProgramFolder() {
   char buffer[PATH_MAX];
   const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (length <= 0) return std::nullopt;
-  const auto cp932 = Utf8ToCp932(std::string_view(buffer, static_cast<std::size_t>(length)));
-  if (!cp932) return std::nullopt;
-  return FolderOf(*cp932);
+  return FolderOf(std::string_view(buffer, static_cast<std::size_t>(length)));
 }
 
 std::optional<std::string> CurrentFolder() {
   char buffer[PATH_MAX];
   if (::getcwd(buffer, sizeof buffer) == nullptr) return std::nullopt;
-  const auto cp932 = Utf8ToCp932(buffer);
-  if (!cp932) return std::nullopt;
-  return JoinPath(*cp932, "");
+  return JoinPath(buffer, "");
 }
 
 namespace {
@@ -90,12 +85,10 @@ namespace {
 // folder; only absolute settings count, as the XDG rules say.
 std::optional<std::string> XdgFolder(const char* variable, std::string_view underHome) {
   const char* xdg = std::getenv(variable);
-  if (xdg && *xdg == '/') return Utf8ToCp932(xdg);
+  if (xdg && *xdg == '/') return std::string(xdg);
   const char* home = std::getenv("HOME");
   if (!home || *home != '/') return std::nullopt;
-  const auto folder = Utf8ToCp932(home);
-  if (!folder) return std::nullopt;
-  return JoinPath(*folder, underHome);
+  return JoinPath(home, underHome);
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 
 namespace kz {
 
-// Folder of the running program, with its trailing separator, as system text;
-// nullopt when it cannot be found or expressed in CP932.
+// Folder of the running program, with its trailing separator; nullopt when
+// it cannot be found.
 std::optional<std::string> ProgramFolder();
 
-// The process's current folder, with its trailing separator, as system
-// text; nullopt when it cannot be found or expressed in CP932.
+// The process's current folder, with its trailing separator; nullopt when
+// it cannot be found.
 std::optional<std::string> CurrentFolder();
 
 // The data folder of an installed KZMotion (the sample setup file, the
@@ -37,12 +37,12 @@ std::optional<std::string> SampleSetup();
 // The same for a program in `programFolder`.
 std::optional<std::string> SampleSetupOf(std::string_view programFolder);
 
-// `$XDG_CONFIG_HOME`, else `$HOME/.config`, as system text, without a trailing
-// separator; nullopt when neither is set or expressible.
+// `$XDG_CONFIG_HOME`, else `$HOME/.config`, without a trailing separator;
+// nullopt when neither is set.
 std::optional<std::string> UserConfigFolder();
 
-// `$XDG_STATE_HOME`, else `$HOME/.local/state`, as system text, without a
-// trailing separator; nullopt when neither is set or expressible.
+// `$XDG_STATE_HOME`, else `$HOME/.local/state`, without a trailing
+// separator; nullopt when neither is set.
 std::optional<std::string> UserStateFolder();
 
 // Creates the folder and its missing parents.

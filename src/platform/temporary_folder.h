@@ -7,7 +7,7 @@ namespace kz {
 // The system's temporary folder: $TMPDIR when it is set and not empty,
 // else /tmp, with its final separator. The file system's own bytes, as the
 // environment gives them: the simulator and the editor name the socket by
-// them alike, and a caller that needs system text converts.
+// them alike.
 std::string TemporaryFolder();
 
 }  // namespace kz

@@ -47,6 +47,20 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
 
 std::string SystemText(std::string_view utf8) { return Utf8ToCp932(utf8).value_or(std::string()); }
 
+std::string ShownAsSystemText(std::string_view utf8) {
+  if (auto whole = Utf8ToCp932(utf8)) return *whole;
+  std::string shown;
+  for (std::size_t i = 0; i < utf8.size();) {
+    std::size_t length = 1;
+    while (i + length < utf8.size() &&
+           (static_cast<unsigned char>(utf8[i + length]) & 0xC0) == 0x80)
+      ++length;
+    shown += Utf8ToCp932(utf8.substr(i, length)).value_or("?");
+    i += length;
+  }
+  return shown;
+}
+
 bool IsValidUtf8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {

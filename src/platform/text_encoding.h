@@ -6,10 +6,12 @@
 
 namespace kz {
 
-// Text inside the system (labels, program text, settings values, paths) is
-// Shift_JIS (code page 932) bytes; the screen, the file system and the
-// settings file speak UTF-8. A text that has no counterpart in the other
-// encoding gives nullopt.
+// Paths and settings values are UTF-8 inside the system, as the file system
+// and the settings file have them. Shift_JIS (code page 932) is kept in what
+// the robot or its original formats read (program text, block names, pose
+// labels, sound names, .KZI records, setup files) and in the texts of the
+// window's controls and messages ("system text"). A text that has no
+// counterpart in the other encoding gives nullopt.
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932);
 std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 
@@ -24,6 +26,10 @@ bool IsValidUtf8(std::string_view text);
 // The longest prefix of the UTF-8 `text` of at most `maxBytes` bytes that
 // does not end inside a character.
 std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes);
+
+// A UTF-8 text, such as a path, to be shown as system text: each character
+// CP932 lacks shows as '?', the rest as it is.
+std::string ShownAsSystemText(std::string_view utf8);
 
 // True when `byte` opens a two-byte CP932 character.
 bool IsCp932LeadByte(unsigned char byte);

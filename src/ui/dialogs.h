@@ -9,8 +9,9 @@ namespace kz {
 class Controls;
 class Prompts;
 
-// What a command asks of the open or save file dialog. Texts are system
-// text (CP932). `filter` is "Description|pattern|...||".
+// What a command asks of the open or save file dialog. Paths (the initial
+// name and folder, the answer) are UTF-8; the other texts are system text
+// (CP932). `filter` is "Description|pattern|...||".
 struct FileDialogRequest {
   bool open = true;
   std::string defaultExtension;
@@ -52,7 +53,8 @@ class DialogLogic {
   virtual void OnTimer(Controls&, int /*timerId*/) {}
   // The colour (0x00BBGGRR) an owner-drawn swatch is painted in.
   virtual std::uint32_t SwatchColor(int /*id*/) const { return 0xF0F0F0; }  // light grey
-  // The window title (system text); empty keeps the template's caption.
+  // The window title, UTF-8 (it may name a file); empty keeps the
+  // template's caption.
   virtual std::string Caption() const { return std::string(); }
 };
 

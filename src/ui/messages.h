@@ -127,6 +127,9 @@ enum MessageId : int {
   // Under message 199 in the recognition-word dialog: the file looked for,
   // and that the number can be typed all the same.
   kMsgWordsFileNote = 360,
+  // A sound file chosen on this computer whose name, as the robot would read
+  // it, has characters Shift_JIS cannot hold: it is not taken.
+  kMsgSoundNameNotShiftJis = 410,
 };
 
 // One message of the string table (res/string_table.inc), in both languages.

@@ -252,7 +252,7 @@ TEST_F(DialogsGuiTest, TheRecoveryQuestion) {
     const std::string base = "recovery-" + std::to_string(i + 1);
     folder.Write(base + ".txt", "original=\nsaved=2026-01-01 12:00:00\n");
     folder.Write(base + ".KZI", "");
-    leftovers.push_back(Leftover{base, SystemText("/motions/歩く" + std::to_string(i) + ".KZI"),
+    leftovers.push_back(Leftover{base, "/motions/歩く" + std::to_string(i) + ".KZI",
                                  "2026-01-01 12:00:" + std::to_string(50 - i)});
   }
   for (const Language language : {Language::kJapanese, Language::kEnglish}) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -538,7 +539,7 @@ TEST_F(EditorWindowGuiTest, CtrlSSavesAndTheTitleFollowsTheFileAndItsEdits) {
   StartWithPoses(0);
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  ui.fileAnswers = {FileDialogAnswer{SystemText(folder.Path("歩く.KZI")), false}};
+  ui.fileAnswers = {FileDialogAnswer{folder.Path("歩く.KZI"), false}};
   QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(folder.Read("歩く.KZI").substr(0, 4), "kazo");
   EXPECT_EQ(window->windowTitle(), "歩く.KZI - カゾモーションエディター");
@@ -547,11 +548,45 @@ TEST_F(EditorWindowGuiTest, CtrlSSavesAndTheTitleFollowsTheFileAndItsEdits) {
 
   // Ctrl+O settles the unsaved edit first, then opens.
   ui.answers = {Button::kNo};
-  ui.fileAnswers = {FileDialogAnswer{SystemText(folder.Path("歩く.KZI")), false}};
+  ui.fileAnswers = {FileDialogAnswer{folder.Path("歩く.KZI"), false}};
   QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgSaveChanges));
   EXPECT_EQ(Field(ctl::kHoldTime).text(), "60");
   EXPECT_EQ(window->windowTitle(), "歩く.KZI - カゾモーションエディター");
+}
+
+// A motion in a folder whose name no Shift_JIS holds, under a name with an
+// emoji: saved there, named by the title, the status bar and the recent
+// files, and opened again from them.
+TEST_F(EditorWindowGuiTest, AMotionWhosePathNoShiftJisHoldsIsSavedListedAndOpened) {
+  StartWithPoses(1);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  ASSERT_TRUE(CreateFolders(folder.Path("Müller/café")));
+  const std::string path = folder.Path("Müller/café/ダンス🎵.KZI");
+  ui.fileAnswers = {FileDialogAnswer{path, false}};
+  QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+  const std::string saved = folder.Read("Müller/café/ダンス🎵.KZI");
+  EXPECT_EQ(saved.substr(0, 4), "kazo");
+  EXPECT_EQ(window->windowTitle(), "ダンス🎵.KZI - カゾモーションエディター");
+  QStringList status;
+  for (QLabel* label : window->status().findChildren<QLabel*>()) status.append(label->text());
+  EXPECT_TRUE(status.contains("ダンス🎵.KZI")) << status.join(" | ").toStdString();
+
+  Click(ctl::kDeletePose);
+  ui.answers = {Button::kNo};
+  QMenu* file = window->menus().actions().at(0)->menu();
+  ASSERT_NE(file, nullptr);
+  emit file->aboutToShow();
+  QAction* recent = nullptr;
+  for (QAction* action : window->menus().findChildren<QAction*>())
+    if (action->toolTip() == QString::fromStdString(path)) recent = action;
+  ASSERT_NE(recent, nullptr);
+  EXPECT_EQ(recent->text(), "&1 ダンス🎵.KZI");
+  recent->trigger();
+  EXPECT_EQ(document()->editDataPath, path);
+  EXPECT_EQ(document()->poseCount(), 2);
+  EXPECT_EQ(EncodeEditData(document()->motion), saved);
 }
 
 TEST_F(EditorWindowGuiTest, TheShortcutsWorkWithTheFocusInANumberField) {
@@ -598,7 +633,7 @@ TEST_F(EditorWindowGuiTest, CtrlSSavesInPlaceOnceTheMotionHasAFileAndCtrlShiftSA
   StartWithPoses(0);
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  ui.fileAnswers = {FileDialogAnswer{SystemText(folder.Path("歩く.KZI")), false}};
+  ui.fileAnswers = {FileDialogAnswer{folder.Path("歩く.KZI"), false}};
   QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
   ASSERT_EQ(ui.fileRequests.size(), 1u);
   QLineEdit& hold = Field(ctl::kHoldTime);
@@ -728,7 +763,7 @@ TEST_F(EditorWindowGuiTest, ADroppedMotionFileOpensThroughTheUnsavedEditsQuestio
   EXPECT_EQ(document()->poseCount(), 2) << "Cancel keeps the motion";
   ui.answers = {Button::kNo};
   EXPECT_TRUE(drop(path));
-  EXPECT_EQ(document()->editDataPath, SystemText(path));
+  EXPECT_EQ(document()->editDataPath, path);
   EXPECT_EQ(document()->current().servo[1], 1);
   EXPECT_EQ(window->windowTitle(), "two.KZI - カゾモーションエディター");
 }

@@ -47,7 +47,7 @@ TEST(FileDialog, AnswersThePathAsSystemTextWithTheBoxState) {
   });
   const auto answer = dialog.Ask();
   ASSERT_TRUE(answer);
-  EXPECT_EQ(answer->path, SystemText(folder.Path("歩く.KM4"))) << "the default extension is added";
+  EXPECT_EQ(answer->path, folder.Path("歩く.KM4")) << "the default extension is added";
   EXPECT_TRUE(answer->optionChecked);
 
   testing::WhenModalOpens([&] { dialog.reject(); });
