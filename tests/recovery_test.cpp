@@ -305,6 +305,14 @@ TEST_F(RecoveryTest, AMotionWhosePathNoShiftJisHoldsIsRestoredToIt) {
   EXPECT_EQ(saved->poses.at(0).servo[2], 321);
 }
 
+// A note an earlier editor wrote names the motion's file in Shift_JIS.
+TEST_F(RecoveryTest, ANoteInShiftJisNamesTheFileInUtf8) {
+  Leave(1, EncodeEditData(NumberedMotion(1)), "/motions/\x95\xE0\x82\xAD.KZI");
+  const auto found = FindLeftovers(Folder());
+  ASSERT_THAT(found, SizeIs(1));
+  EXPECT_EQ(found[0].originalPath, "/motions/歩く.KZI");
+}
+
 TEST_F(RecoveryTest, DiscardRemovesThePickedOneAndEscKeepsTheRestForTheNextStart) {
   const std::string motion = EncodeEditData(NumberedMotion(1));
   const std::string older = Leave(1, motion, "", "2026-01-01 12:00:00");

@@ -13,6 +13,7 @@
 #include "platform/own_folder.h"
 #include "platform/paths.h"
 #include "platform/program_location.h"
+#include "platform/text_encoding.h"
 
 namespace kz {
 namespace {
@@ -66,6 +67,14 @@ std::string NoteText(const std::string& originalPath) {
          LocalTimeText() + "\n";
 }
 
+// The motion's path as the note holds it: UTF-8, as the file system names
+// it. Earlier editors wrote it in Shift_JIS; such a path is taken in UTF-8,
+// so that saving the restored motion goes to the file it came from.
+std::string PathOfNote(std::string_view original) {
+  if (IsValidUtf8(original)) return std::string(original);
+  return Cp932ToUtf8(original).value_or(std::string());
+}
+
 // The note's two lines, "original=PATH" and "saved=TIME", each ended by a
 // line feed, and nothing else.
 std::optional<Leftover> ParseNote(std::string_view text, std::string base) {
@@ -81,7 +90,7 @@ std::optional<Leftover> ParseNote(std::string_view text, std::string base) {
       second.substr(kSavedKey.size(), second.size() - 1 - kSavedKey.size());
   if (original.find('\r') != std::string_view::npos || saved.find('\r') != std::string_view::npos)
     return std::nullopt;
-  return Leftover{std::move(base), std::string(original), std::string(saved)};
+  return Leftover{std::move(base), PathOfNote(original), std::string(saved)};
 }
 
 }  // namespace
