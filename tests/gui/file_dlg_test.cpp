@@ -30,7 +30,7 @@ TEST(FileDialog, TheOptionBoxTakesItsTextAndStateAndIsHiddenWithoutText) {
   EXPECT_FALSE(plain.option().isVisible());
 }
 
-TEST(FileDialog, AnswersThePathAsSystemTextWithTheBoxState) {
+TEST(FileDialog, AnswersThePathAsChosenWithTheBoxState) {
   testing::TempFolder folder;
   FileDialogRequest request;
   request.open = false;
@@ -49,6 +49,16 @@ TEST(FileDialog, AnswersThePathAsSystemTextWithTheBoxState) {
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->path, folder.Path("歩く.KM4")) << "the default extension is added";
   EXPECT_TRUE(answer->optionChecked);
+
+  // A name no Shift_JIS holds is answered as it is.
+  CFileDlg another(request, nullptr);
+  testing::WhenModalOpens([&] {
+    another.selectFile(QString::fromStdString(folder.Path("ダンス🎵")));
+    QMetaObject::invokeMethod(&another, "accept", Qt::DirectConnection);
+  });
+  const auto emoji = another.Ask();
+  ASSERT_TRUE(emoji);
+  EXPECT_EQ(emoji->path, folder.Path("ダンス🎵.KM4"));
 
   testing::WhenModalOpens([&] { dialog.reject(); });
   EXPECT_FALSE(dialog.Ask());
