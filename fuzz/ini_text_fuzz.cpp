@@ -21,8 +21,8 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-// Loosely the same name: ASCII case folded on every byte. The reader folds
-// fewer bytes (never a trail byte), so names that differ here differ there.
+// Loosely the same name: ASCII case folded on every byte, as the reader
+// folds them, so names that differ here differ there.
 bool LooselySame(std::string_view a, std::string_view b) {
   a = Trim(a);
   b = Trim(b);
