@@ -9,6 +9,7 @@
 #include "commands/program_name_checks.h"
 #include "commands/program_options.h"
 #include "commands/program_path.h"
+#include "commands/stand_check_question.h"
 #include "commands/standard_values.h"
 #include "formats/own_program_reader.h"
 #include "formats/program_reader.h"
@@ -55,6 +56,7 @@ void TellOfPosesLeftOut(const MotionDocument& document, Prompts& prompts) {
 }  // namespace
 
 bool WriteMotionProgram(MotionDocument& document, EditorUi& ui) {
+  if (!MotionMayGoOn(document, ui)) return false;
   const bool binary = document.kazoModel == 2;
   // Refused before a file is asked for: such a program would not run.
   if (!SoundNamesFitProgram(document, ui.prompts)) return false;
