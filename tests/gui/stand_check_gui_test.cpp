@@ -34,7 +34,8 @@ std::string SlowServosFigure() {
   return std::regex_replace(std::string(StandardFigureText()), kSpeed, "$1speed $2 1");
 }
 
-// The window on a FlashAir card that answers every request, linked to it.
+// The window on a FlashAir card that answers every request, linked to it
+// (direct execution waits for the link to be off).
 class StandCheckGuiTest : public EditorWindowGuiTest {
  protected:
   void StartLinked() {
@@ -65,6 +66,11 @@ class StandCheckGuiTest : public EditorWindowGuiTest {
   }
 
   std::size_t Requests() { return card.requests().size(); }
+  void Unlink() {
+    Click(ctl::kRemoteConnection);
+    ASSERT_FALSE(Get<QCheckBox>(ctl::kRemoteConnection).isChecked());
+    ui.shown.clear();
+  }
 
   CannedCard card{[](const CannedCard::Request&) { return CannedCard::Reply(200, "SUCCESS"); }};
 };
@@ -84,6 +90,7 @@ TEST_F(StandCheckGuiTest, AMotionThatMayFallAsksFirstAndNoChangesNothing) {
   const std::string program = ProgramOfMotion();
   for (const Command& command : kCommands) {
     SCOPED_TRACE(command.name);
+    if (command.id == ctl::kDirectExecute) Unlink();
     const std::size_t requests = Requests();
     const std::size_t fileDialogs = ui.fileRequests.size();
     const Motion motion = document()->motion;
@@ -119,9 +126,12 @@ TEST_F(StandCheckGuiTest, AMotionStandingStillIsNotAsked) {
   Click(ctl::kRemoteSend);
   EXPECT_GT(Requests(), requests) << "sent";
 
-  ui.fileAnswers.push_back(std::nullopt);
+  Unlink();
+  const std::size_t beforeRun = Requests();
+  ui.fileAnswers.push_back(FileDialogAnswer{program, false});
   Click(ctl::kDirectExecute);
   EXPECT_EQ(ui.fileRequests.size(), 2u);
+  EXPECT_GT(Requests(), beforeRun) << "the program went onto the card";
   EXPECT_THAT(ui.shownIds(), IsEmpty());
 }
 
