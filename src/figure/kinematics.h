@@ -57,9 +57,14 @@ struct FigurePose {
 
 // Forward kinematics: the figure with each servo turned (angle / 10) degrees
 // from its standard position about its axis, joint after joint from the
-// pelvis out, standing on the floor as a robot put down in that pose would:
-// the lower foot flat on the floor, the pelvis above the origin.
+// pelvis out, standing on the floor as a robot set down in that pose would:
+// on the foot that keeps its body most upright (the lower one when both are
+// as level), flat on the floor, the pelvis above the origin.
 FigurePose PoseFigure(const FigureData& data, const ServoAngles& angles);
+
+// How far above the floor a sole corner may be and still bear weight: a
+// foot set down on the floor touches it within rounding.
+inline constexpr double kFootTouchingMm = 0.5;
 
 // The figure standing on the floor moment after moment of a run. The foot
 // bearing the weight rests flat on the floor and stays where it is while it

@@ -33,10 +33,10 @@ std::string_view FindingKindName(FindingKind kind);
 // One thing wrong over consecutive moments of a run.
 struct PhysicalFinding {
   FindingKind kind = FindingKind::kBalance;
-  double start = 0, end = 0;  // seconds from the run's start, its first and last moment
-  std::string pose;           // the label of the pose it begins in (UTF-8), empty outside poses
-  std::string detail;         // what is wrong, in a short English sentence (UTF-8)
-  int servoId = 0;            // limit, speed: the servo's ID (2 to 21)
+  double start = 0, end = 0;   // seconds from the run's start, its first and last moment
+  std::string pose;            // the label of the pose it begins in (UTF-8), empty outside poses
+  std::string detail;          // what is wrong, in a short English sentence (UTF-8)
+  int servoId = 0;             // limit, speed: the servo's ID (2 to 21)
   std::string solidA, solidB;  // collision: the solids, named as in FigurePartName
   double marginMm = 0;         // balance: the farthest the point went outside the support polygon
 };
@@ -44,9 +44,9 @@ struct PhysicalFinding {
 // What the preview draws at one moment: the weight over the feet, and the
 // solids to colour.
 struct BalanceAtMoment {
-  Vec3 centreOfMass;                // millimetres, in the floor's frame
-  Vec3 zeroMomentPoint;             // on the floor, y = 0
-  std::vector<Vec3> supportPolygon;  // on the floor, y = 0, counter-clockwise seen from above
+  Vec3 centreOfMass;                 // millimetres, in the floor's frame
+  Vec3 zeroMomentPoint;              // on the floor, y = 0
+  std::vector<Vec3> supportPolygon;  // on the floor, y = 0, in order around it
   std::vector<FigurePart> collidingOrOutOfLimit;
 };
 
@@ -54,7 +54,7 @@ struct BalanceAtMoment {
 Vec3 CentreOfMass(const FigureData& data, const FigurePose& pose);
 
 // The convex hull of the points where the feet touch the floor (y = 0),
-// counter-clockwise seen from above; empty when no foot touches.
+// in order around it; empty when no foot touches.
 std::vector<Vec3> SupportPolygon(const FigurePose& pose);
 
 // Every finding of the run in `timeline`, in time order of their starts.
