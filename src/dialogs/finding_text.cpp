@@ -66,7 +66,7 @@ std::string FindingLine(const PhysicalFinding& finding) {
           ? Printed(Localized({"%.2f～%.2f 秒", "%.2f-%.2f s"}), finding.start, finding.end)
           : Printed(Localized({"%.2f 秒", "%.2f s"}), finding.start);
   line = SystemText(line);
-  if (!finding.pose.empty()) line += "  " + finding.pose;
+  if (!finding.pose.empty()) line += "  " + SystemText(finding.pose);
   return line + "  " + SystemText(WhatIsWrong(finding));
 }
 

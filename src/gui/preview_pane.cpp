@@ -200,8 +200,13 @@ void PreviewPane::ShowMoment(double tick) {
     placement_.emplace(figureData_);
     placedMoment_ = -1;
   }
-  while (placedMoment_ < moment)
-    placed_ = placement_->Next(timeline_.AnglesAt(static_cast<double>(++placedMoment_)));
+  // A moment held as the one before is the same figure, as the check has it.
+  while (placedMoment_ < moment) {
+    const ServoAngles angles = timeline_.AnglesAt(static_cast<double>(++placedMoment_));
+    if (placedMoment_ > 0 && angles == placedAngles_) continue;
+    placedAngles_ = angles;
+    placed_ = placement_->Next(angles);
+  }
   shown_ = timeline_.AnglesAt(tick);
   showingMoment_ = true;
   red_ = checkedTimeline_ ? RedSolidsAt(findings_, tick / kTicksPerSecond) : RedSolids{};

@@ -93,6 +93,7 @@ class PreviewPane : public QWidget {
   std::optional<FigurePlacement> placement_;
   std::int64_t placedMoment_ = -1;
   FigurePose placed_;
+  ServoAngles placedAngles_{};
   std::vector<PhysicalFinding> findings_;
   QThread* checking_ = nullptr;
   bool checkedTimeline_ = false;  // findings_ are the timeline's

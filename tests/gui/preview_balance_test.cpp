@@ -106,7 +106,7 @@ TEST(BalanceOverlay, IsSupportedWhileThePointOnTheFloorIsInsideThePolygon) {
     Vec3 centre;
     bool supported;
   } cases[] = {
-      {{5, 120, 5}, true},   {{10, 80, 5}, true},  // on an edge
+      {{5, 120, 5}, true},    {{10, 80, 5}, true},  // on an edge
       {{10.5, 80, 5}, false}, {{5, 80, -1}, false}, {{-3, 80, 12}, false},
   };
   for (const auto& polygon : {square, otherWay}) {
@@ -184,7 +184,6 @@ TEST_F(PreviewBalanceGuiTest, ASolidIsRedAtTheMomentsOfItsFindingOnly) {
   EXPECT_EQ(preview().redSolids(), Red({FigurePart::kRightForearm}));
   preview().Seek(limit->end * kTicksPerSecond);
   EXPECT_EQ(preview().redSolids(), Red({FigurePart::kRightForearm}));
-
 }
 
 // A two-second run 400 pixels wide: the plot begins 64 pixels in.

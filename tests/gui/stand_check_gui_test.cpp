@@ -95,7 +95,8 @@ TEST_F(StandCheckGuiTest, AMotionThatMayFallAsksFirstAndNoChangesNothing) {
     const std::size_t fileDialogs = ui.fileRequests.size();
     const Motion motion = document()->motion;
     // Direct execution runs a program file: it is asked for first.
-    if (command.id == ctl::kDirectExecute) ui.fileAnswers.push_back(FileDialogAnswer{program, false});
+    if (command.id == ctl::kDirectExecute)
+      ui.fileAnswers.push_back(FileDialogAnswer{program, false});
     ui.answers.push_back(Button::kNo);
     Click(command.id);
 
@@ -178,7 +179,8 @@ TEST(DryRunDlgFindings, TheDialogListsTheRunsFindings) {
   const FigureData slow = *ParseFigureData(SlowServosFigure());
 
   for (const auto& [figure, expected] :
-       {std::pair{slow, "速度超過: ID13"}, std::pair{StandardFigure(), "見つかったものはありません。"}}) {
+       {std::pair{slow, "速度超過: ID13"},
+        std::pair{StandardFigure(), "見つかったものはありません。"}}) {
     CDryRunDlg dialog(ProgramToRun{program, false, 0, 0}, Posture::kStanding, true, std::nullopt,
                       figure);
     DialogHost host(dialog, *FindDialogTemplate(CDryRunDlg::kTemplateId));
