@@ -26,7 +26,7 @@ using ::testing::IsEmpty;
 class DryRunCommandsTest : public EditorFixture {
  protected:
   void SetUp() override {
-    WriteSettings("");
+    WriteSettings(kNoFallQuestion);
     StartWithPoses(2);
     document->standardValues = StandardValues{};
   }
@@ -57,7 +57,7 @@ TEST_F(DryRunCommandsTest, AWrittenProgramIsShownUntilTheUserUnticksTheBox) {
 }
 
 TEST_F(DryRunCommandsTest, AProgramThatFailsInAPostureIsReportedAndShownThere) {
-  WriteSettings("[PROGRAM]\nSHOW_DRY_RUN=0\n");
+  WriteSettings("[PROGRAM]\nSHOW_DRY_RUN=0\n" + std::string(kNoFallQuestion));
   ProgramOptions options;
   options.perPosture = true;
   std::string program = BuildProgramText(document->motion, options).value_or("");

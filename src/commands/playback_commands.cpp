@@ -16,8 +16,7 @@ constexpr int kPlaybackTimer = 0;
 }  // namespace
 
 bool RemoteSendCurrentPose(MotionDocument& document, EditorUi& ui) {
-  if (!MotionMayGoOn(document, ui)) return false;
-  if (!CommitEditor(document, ui)) return false;
+  if (!CommitEditor(document, ui) || !MotionMayGoOn(document, ui)) return false;
   const bool sent = SendToRobot(document, ui.prompts, document.currentPose);
   FollowLinkFailure(document, ui.controls);
   return sent;
@@ -25,14 +24,11 @@ bool RemoteSendCurrentPose(MotionDocument& document, EditorUi& ui) {
 
 void TogglePlayback(MotionDocument& document, EditorUi& ui) {
   const bool start = ui.controls.IsChecked(ctl::kReplay) && document.poseCount() > 0;
-  // No to the question leaves playback off, as it was before the click.
-  if (start && !MotionMayGoOn(document, ui)) {
-    ui.controls.SetChecked(ctl::kReplay, false);
-    return;
-  }
   // The whole motion is checked before its first pose goes out, so that it
-  // never stops half way for a value the robot must not get.
-  const bool refused = start && !PosesFitRobot(document.motion.poses, ui.prompts);
+  // never stops half way for a value the robot must not get; No to the fall
+  // question leaves playback off too, as it was before the click.
+  const bool refused =
+      start && (!PosesFitRobot(document.motion.poses, ui.prompts) || !MotionMayGoOn(document, ui));
   if (start && !refused) {
     BeginPlayback(document);
     document.sentPose = -1;

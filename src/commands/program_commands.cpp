@@ -56,11 +56,11 @@ void TellOfPosesLeftOut(const MotionDocument& document, Prompts& prompts) {
 }  // namespace
 
 bool WriteMotionProgram(MotionDocument& document, EditorUi& ui) {
-  if (!MotionMayGoOn(document, ui)) return false;
   const bool binary = document.kazoModel == 2;
   // Refused before a file is asked for: such a program would not run.
   if (!SoundNamesFitProgram(document, ui.prompts)) return false;
   if (!binary && !PoseLabelsFitProgram(document, ui.prompts)) return false;
+  if (!MotionMayGoOn(document, ui)) return false;
   FileDialogRequest request;
   request.open = false;
   request.initialName = ProgramPathToOffer(document, binary ? ".BIN" : ".KM4");
