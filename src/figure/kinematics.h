@@ -62,9 +62,11 @@ struct FigurePose {
 // as level), flat on the floor, the pelvis above the origin.
 FigurePose PoseFigure(const FigureData& data, const ServoAngles& angles);
 
-// How far above the floor a sole corner may be and still bear weight: a
-// foot set down on the floor touches it within rounding.
-inline constexpr double kFootTouchingMm = 0.5;
+// How close to the floor a sole corner bears weight, above it or pressed
+// into it: the servos' backlash and the soles' give let a foot that near
+// the floor take its share, so a slight roll of one leg does not stand the
+// robot on the other foot alone.
+inline constexpr double kFootTouchingMm = 2;
 
 // The figure standing on the floor moment after moment of a run. The foot
 // bearing the weight rests flat on the floor and stays where it is while it
