@@ -132,6 +132,17 @@ TEST(PhysicalCheck, ASlowLeanPastTheToesIsABalanceFindingFromTheMomentTheCentreL
               1e-6);
   EXPECT_NEAR(after.zeroMomentPoint.z, after.centreOfMass.z, 1e-6) << "held still";
   EXPECT_EQ(after.zeroMomentPoint.y, 0);
+
+  // Played forward, back and forward again, as a view plays the run, it
+  // gives what walking afresh gives.
+  RunBalance played(StandardFigure(), timeline);
+  for (const double seconds : {0.0, 0.05, 1.0, 1.9, 3.95, 4.0, 0.1, 2.0, 2.01}) {
+    const BalanceAtMoment at = played.At(seconds),
+                          afresh = BalanceAt(StandardFigure(), timeline, seconds);
+    EXPECT_EQ(at.zeroMomentPoint.z, afresh.zeroMomentPoint.z) << seconds;
+    EXPECT_EQ(at.centreOfMass.z, afresh.centreOfMass.z) << seconds;
+    EXPECT_EQ(at.supportPolygon.size(), afresh.supportPolygon.size()) << seconds;
+  }
 }
 
 TEST(PhysicalCheck, AFastLeanThatStaysOverTheFeetFallsOnlyThroughItsZeroMomentPoint) {

@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "cli/cli_session.h"
 #include "cli/exit_codes.h"
@@ -12,10 +11,7 @@
 #include "commands/motion_file_commands.h"
 #include "commands/program_file.h"
 #include "figure/findings_json.h"
-#include "formats/binary_program.h"
 #include "platform/paths.h"
-#include "robot/binary_program_run.h"
-#include "robot/program_to_run.h"
 
 namespace kz {
 namespace {
@@ -38,14 +34,10 @@ std::optional<DryRun> RunOf(CliSession& session, const CheckWords& words, const 
     LoadCheckStandardValues(session, "check");
     return MotionRun(session, posture, "check");
   }
-  auto bytes = ReadProgramFile(path);
-  if (!bytes) {
-    std::fprintf(stderr, "kzmotion-cli check: cannot read %s\n", words.input.c_str());
-    return std::nullopt;
-  }
-  const bool binary = HasExtension(words.input, ".BIN");
-  const ProgramToRun program{std::move(*bytes), binary, kDirectExecBase, kDirectExecBase};
-  return RunProgram(program, posture.value_or(Posture::kStanding));
+  auto run =
+      ProgramFileRun(path, HasExtension(words.input, ".BIN"), posture.value_or(Posture::kStanding));
+  if (!run) std::fprintf(stderr, "kzmotion-cli check: cannot read %s\n", words.input.c_str());
+  return run;
 }
 
 int RunCheck(const std::string& settingsPath, const GlobalOptions& options,

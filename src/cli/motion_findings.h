@@ -28,12 +28,17 @@ void LoadCheckStandardValues(CliSession& session, const char* command);
 std::optional<DryRun> MotionRun(CliSession& session, std::optional<Posture> posture,
                                 const char* command);
 
-// The findings of the session's motion as its program runs standing.
+// The dry run of a program text or binary image file as the robot runs it
+// (an image as a new one); nullopt when it cannot be read.
+std::optional<DryRun> ProgramFileRun(const std::string& path, bool binary, Posture posture);
+
+// The findings of the session's motion as its program runs standing; none
+// when no setup file is at hand to write that program against.
 std::vector<PhysicalFinding> MotionFindings(CliSession& session, const std::string& settingsPath,
                                             const char* command);
 
-// Each finding on standard error as a warning, after one line saying what
-// they mean; nothing when there are none.
+// The first few findings on standard error as warnings, after one line
+// saying what they mean; nothing when there are none.
 void WarnAboutFindings(const char* command, const std::vector<PhysicalFinding>& findings);
 
 }  // namespace kz

@@ -10,8 +10,10 @@
 
 #include "cli/cli_session.h"
 #include "cli/exit_codes.h"
+#include "cli/motion_findings.h"
 #include "commands/program_file.h"
 #include "dialogs/dry_run_timeline.h"
+#include "figure/findings_json.h"
 #include "formats/binary_program.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
@@ -45,7 +47,8 @@ void PrintUtf8(std::string_view lines) {
   }
 }
 
-int RunDryRunCommand(const std::shared_ptr<const RunWords>& words) {
+int RunDryRunCommand(const std::string& settingsPath,
+                     const std::shared_ptr<const RunWords>& words) {
   const bool binary = HasExtension(words->input, ".BIN");
   const auto path = CommandLinePath(words->input);
   if (!path) return kBadCommandLine;
@@ -70,7 +73,10 @@ int RunDryRunCommand(const std::shared_ptr<const RunWords>& words) {
 
   // Printed as it is made: a run of many events is never held as one text.
   if (words->json) {
-    WriteDryRunJson(run, [](std::string_view piece) { Print(piece); });
+    const std::string findings =
+        FindingsJson(CheckRun(CheckFigure(settingsPath, "run"), ServoTimeline(run)));
+    WriteDryRunJson(
+        run, [](std::string_view piece) { Print(piece); }, findings);
   } else {
     std::string lines;
     const auto printLines = [&] {
@@ -108,17 +114,19 @@ std::string Problem(const RunWords& words) {
 
 void AddRunCommand(CommandLine& line) {
   const auto words = std::make_shared<RunWords>();
-  CLI::App& command = line.Add(
-      "run",
-      {{"PROGRAM.KM4 [--posture 0|1|2] [--json]", ""},
-       {"IMAGE.BIN [--word N] [--json]",
-        "what the robot will do with a program, without the robot: a\n"
-        "timeline, or JSON; posture 0 standing, 1 ground, 2 chair;\n"
-        "an image runs as a new one, or from recognition number N's entry"}},
-      "Runs a motion program (.KM4) or a binary image (.BIN) the way the robot\n"
-      "would, without the robot, and prints what the robot does: a timeline, or\n"
-      "JSON. Exit code 1 when the program fails on the robot.",
-      [words](const std::string&, const GlobalOptions&) { return RunDryRunCommand(words); });
+  CLI::App& command =
+      line.Add("run",
+               {{"PROGRAM.KM4 [--posture 0|1|2] [--json]", ""},
+                {"IMAGE.BIN [--word N] [--json]",
+                 "what the robot will do with a program, without the robot: a\n"
+                 "timeline, or JSON; posture 0 standing, 1 ground, 2 chair;\n"
+                 "an image runs as a new one, or from recognition number N's entry"}},
+               "Runs a motion program (.KM4) or a binary image (.BIN) the way the robot\n"
+               "would, without the robot, and prints what the robot does: a timeline, or\n"
+               "JSON. Exit code 1 when the program fails on the robot.",
+               [words](const std::string& settingsPath, const GlobalOptions&) {
+                 return RunDryRunCommand(settingsPath, words);
+               });
   AddFileArgument(command, "PROGRAM", words->input, "the motion program or binary image");
   AddNumberOption(command, "--posture", words->posture, 0, 2,
                   "the posture the program reads: 0 standing (the default),\n"

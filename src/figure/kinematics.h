@@ -62,16 +62,18 @@ struct FigurePose {
 // as level), flat on the floor, the pelvis above the origin.
 FigurePose PoseFigure(const FigureData& data, const ServoAngles& angles);
 
-// How far above the floor a sole corner may be and still bear weight: a
-// foot set down on the floor touches it within rounding.
-inline constexpr double kFootTouchingMm = 0.5;
+// How close to the floor a sole corner bears weight, above it or pressed
+// into it: the servos' backlash and the soles' give let a foot that near
+// the floor take its share, so a slight roll of one leg does not stand the
+// robot on the other foot alone.
+inline constexpr double kFootTouchingMm = 2;
 
 // The figure standing on the floor moment after moment of a run. The foot
 // bearing the weight rests flat on the floor and stays where it is while it
 // bears it; the body moves above it. When the other foot comes down to the
-// floor the weight passes to it (both bear it while both touch), and once
-// the standing foot would sink below the floor the figure pivots onto the
-// other one, which then stays put.
+// floor it takes its share (both bear the weight while both touch), and
+// once it would go down through the floor it is the lower one: the figure
+// pivots onto it where it came down, and it stays put in turn.
 class FigurePlacement {
  public:
   explicit FigurePlacement(const FigureData& data) : data_(data) {}

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -389,35 +390,67 @@ std::vector<PhysicalFinding> CheckRun(const FigureData& data, const ServoTimelin
   return Checker(data, timeline).Run();
 }
 
-BalanceAtMoment BalanceAt(const FigureData& data, const ServoTimeline& timeline, double seconds) {
-  const std::int64_t last = std::max<std::int64_t>(timeline.end(), 0);
+// What the balance at a moment needs of that moment.
+struct RunBalance::Walk {
+  struct Seen {
+    std::int64_t at = 0;
+    BalanceAtMoment balance;  // all but the zero-moment point
+  };
+
+  Walk(const FigureData& data, const ServoTimeline& timeline) : walker(data, timeline) {}
+
+  Seen Look(const FigureData& data, std::int64_t at) {
+    walker.Step(at);
+    Seen seen{at, {}};
+    BalanceAtMoment& balance = seen.balance;
+    balance.centreOfMass = walker.centreOfMass();
+    balance.supportPolygon = walker.polygon();
+    auto& parts = balance.collidingOrOutOfLimit;
+    const auto add = [&](FigurePart part) {
+      if (std::find(parts.begin(), parts.end(), part) == parts.end()) parts.push_back(part);
+    };
+    for (const auto& [a, b] : walker.overlapping()) add(a), add(b);
+    for (std::size_t k = 0; k < kServoCount; ++k)
+      if (PastLimit(data, walker.angles(), k) > 0) add(kServoPart[k]);
+    return seen;
+  }
+
+  RunWalker walker;
+  std::int64_t next = 0;    // the next moment to walk to
+  std::deque<Seen> window;  // the moments the last one asked for looks at
+};
+
+RunBalance::RunBalance(const FigureData& data, const ServoTimeline& timeline)
+    : data_(data), timeline_(timeline) {}
+
+RunBalance::~RunBalance() = default;
+
+BalanceAtMoment RunBalance::At(double seconds) {
+  const std::int64_t last = std::max<std::int64_t>(timeline_.end(), 0);
   const std::int64_t moment = std::clamp<std::int64_t>(
       std::llround(std::max(seconds, 0.0) * kCheckMomentsPerSecond), 0, last);
-  RunWalker walker(data, timeline);
-  BalanceAtMoment balance;
-  Vec3 before, after;
-  const std::int64_t lastNeeded = std::min(last, moment + kAccelerationSpan);
-  for (std::int64_t at = 0; at <= lastNeeded; ++at) {
-    walker.Step(at);
-    if (at <= std::max<std::int64_t>(0, moment - kAccelerationSpan)) before = walker.centreOfMass();
-    if (at == moment) {
-      balance.centreOfMass = walker.centreOfMass();
-      balance.supportPolygon = walker.polygon();
-      for (const auto& [a, b] : walker.overlapping())
-        for (const FigurePart part : {a, b})
-          if (std::find(balance.collidingOrOutOfLimit.begin(), balance.collidingOrOutOfLimit.end(),
-                        part) == balance.collidingOrOutOfLimit.end())
-            balance.collidingOrOutOfLimit.push_back(part);
-      for (std::size_t k = 0; k < kServoCount; ++k)
-        if (PastLimit(data, walker.angles(), k) > 0 &&
-            std::find(balance.collidingOrOutOfLimit.begin(), balance.collidingOrOutOfLimit.end(),
-                      kServoPart[k]) == balance.collidingOrOutOfLimit.end())
-          balance.collidingOrOutOfLimit.push_back(kServoPart[k]);
-    }
-    after = walker.centreOfMass();
+  if (!walk_ || (!walk_->window.empty() && walk_->window.front().at > moment - kAccelerationSpan &&
+                 walk_->window.front().at > 0))
+    walk_ = std::make_unique<Walk>(data_, timeline_);
+  const std::int64_t ahead = std::min(last, moment + kAccelerationSpan);
+  for (; walk_->next <= ahead; ++walk_->next) {
+    walk_->window.push_back(walk_->Look(data_, walk_->next));
+    while (walk_->window.front().at < walk_->next - 2 * kAccelerationSpan)
+      walk_->window.pop_front();
   }
-  balance.zeroMomentPoint = ZeroMomentPoint(before, balance.centreOfMass, after);
+  const auto seen = [&](std::int64_t at) -> const BalanceAtMoment& {
+    at = std::clamp<std::int64_t>(at, 0, last);
+    return walk_->window[static_cast<std::size_t>(at - walk_->window.front().at)].balance;
+  };
+  BalanceAtMoment balance = seen(moment);
+  balance.zeroMomentPoint =
+      ZeroMomentPoint(seen(moment - kAccelerationSpan).centreOfMass, balance.centreOfMass,
+                      seen(moment + kAccelerationSpan).centreOfMass);
   return balance;
+}
+
+BalanceAtMoment BalanceAt(const FigureData& data, const ServoTimeline& timeline, double seconds) {
+  return RunBalance(data, timeline).At(seconds);
 }
 
 }  // namespace kz

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,5 +66,24 @@ std::vector<PhysicalFinding> CheckRun(const FigureData& data, const ServoTimelin
 // The balance, collisions and limits at `seconds` into the run: the figure
 // placed on the floor by walking the run up to that moment.
 BalanceAtMoment BalanceAt(const FigureData& data, const ServoTimeline& timeline, double seconds);
+
+// The same for a view that plays the run: a later moment walks on from the
+// one asked before, an earlier one walks again from the start. `data` and
+// `timeline` must outlive it.
+class RunBalance {
+ public:
+  RunBalance(const FigureData& data, const ServoTimeline& timeline);
+  ~RunBalance();
+  RunBalance(const RunBalance&) = delete;
+  RunBalance& operator=(const RunBalance&) = delete;
+
+  BalanceAtMoment At(double seconds);
+
+ private:
+  struct Walk;
+  const FigureData& data_;
+  const ServoTimeline& timeline_;
+  std::unique_ptr<Walk> walk_;
+};
 
 }  // namespace kz

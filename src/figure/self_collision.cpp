@@ -25,7 +25,22 @@ bool Same(const Mat3& a, const Mat3& b) {
 
 bool Same(const Vec3& a, const Vec3& b) { return (a - b).Length() <= kSamePlacement; }
 
-double Radius(const FigureSolid& solid) { return solid.size.Length() / 2; }
+// Half the extent of the box `solid` along each of the floor's axes.
+Vec3 HalfExtent(const FigureSolid& solid) {
+  const auto& m = solid.rotation.m;
+  const Vec3 half = solid.size * 0.5;
+  return {std::abs(m[0]) * half.x + std::abs(m[1]) * half.y + std::abs(m[2]) * half.z,
+          std::abs(m[3]) * half.x + std::abs(m[4]) * half.y + std::abs(m[5]) * half.z,
+          std::abs(m[6]) * half.x + std::abs(m[7]) * half.y + std::abs(m[8]) * half.z};
+}
+
+// Whether two boxes, `between` apart with these half extents, have
+// overlapping axis-aligned bounds: most near pairs of a figure standing
+// straight are told apart by them alone.
+bool BoundsMeet(const Vec3& between, const Vec3& a, const Vec3& b) {
+  return std::abs(between.x) <= a.x + b.x && std::abs(between.y) <= a.y + b.y &&
+         std::abs(between.z) <= a.z + b.z;
+}
 
 fcl::Transform3d Placement(const FigureSolid& solid) {
   fcl::Transform3d transform = fcl::Transform3d::Identity();
@@ -71,11 +86,16 @@ SelfCollision::SelfCollision() {
 
 const std::vector<SelfCollision::Pair>& SelfCollision::Overlapping(const FigurePose& pose) {
   overlapping_.clear();
+  std::array<Vec3, kFigurePartCount> halfExtents;
+  for (std::size_t part = 0; part < kFigurePartCount; ++part)
+    halfExtents[part] = HalfExtent(pose.solids[part]);
   for (Tested& tested : pairs_) {
-    const FigureSolid& a = pose.solid(tested.pair.first);
-    const FigureSolid& b = pose.solid(tested.pair.second);
+    const auto indexA = static_cast<std::size_t>(tested.pair.first);
+    const auto indexB = static_cast<std::size_t>(tested.pair.second);
+    const FigureSolid& a = pose.solids[indexA];
+    const FigureSolid& b = pose.solids[indexB];
     const Vec3 between = b.centre - a.centre;
-    if (between.Length() > Radius(a) + Radius(b)) {
+    if (!BoundsMeet(between, halfExtents[indexA], halfExtents[indexB])) {
       tested.valid = false;
       continue;
     }

@@ -14,8 +14,8 @@ namespace kz {
 // joint (neighbours in the chain) always touch there and are never tested.
 // Most pairs are far apart, and most pairs keep their place towards each
 // other from one moment to the next: a pair is handed to the exact box test
-// only when their bounding spheres meet and they moved towards each other
-// since they were last tested.
+// only when their axis-aligned bounds meet and they moved towards each
+// other since they were last tested.
 class SelfCollision {
  public:
   using Pair = std::pair<FigurePart, FigurePart>;
