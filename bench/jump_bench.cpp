@@ -15,6 +15,7 @@
 #include "bench/bench_pose.h"
 #include "bench/dry_run_bench.h"
 #include "bench/dry_run_bounds_bench.h"
+#include "bench/physical_check_bench.h"
 #include "bench/preview_bench.h"
 #include "commands/eye_commands.h"
 #include "commands/jump_commands.h"
@@ -227,5 +228,6 @@ int main(int argc, char** argv) {
   PrintDryRunTimings(repetitions);
   PrintDryRunBoundTimings(repetitions);
   PrintPreviewTimings(repetitions);
+  PrintPhysicalCheckTimings(repetitions);
   return 0;
 }

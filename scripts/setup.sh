@@ -15,6 +15,7 @@ packages=(
   libcurl4-openssl-dev  # the FlashAir Wi-Fi card link
   libcli11-dev          # kzmotion-cli's command line (CLI11, header only)
   zlib1g-dev            # PNG pictures of the preview figure
+  libfcl-dev            # the figure's self-collision check (FCL)
   libcpp-httplib-dev    # kzcard, the card on loopback (devices and tests only)
   pkgconf               # cpp-httplib's build flags come from pkg-config
   fonts-ipafont-gothic  # Japanese text in the editor (IPAPGothic)

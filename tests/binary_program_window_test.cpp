@@ -33,7 +33,8 @@ constexpr const char* kSampleSetup = KZ_SOURCE_DIR "/samples/STARTUP.XML";
 class BinaryProgramWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder.Write("KZMotion.ini", "[GENERAL]\nKAZO_MODEL=2\n");
+    // The motion would tip the robot over: the fall question is tested on its own.
+    folder.Write("KZMotion.ini", "[GENERAL]\nKAZO_MODEL=2\n[EDITOR]\nASK_BEFORE_FALL=0\n");
     window = std::make_unique<CKZMotionDlg>(folder.Path("KZMotion.ini"), ui, ui);
     ui.onTextChanged = [this](int id) { window->OnEvent(ui, id, ControlEvent::kTextChanged); };
     window->OnInit(ui);

@@ -14,6 +14,7 @@
 namespace {
 
 using kz::testing::ProcessRun;
+using kz::testing::WithoutFindingWarnings;
 
 // An edit-data file made by the editor, and a model-1 settings file: the
 // command line names the model.
@@ -51,7 +52,7 @@ class CliBinaryTest : public kz::testing::EditorFixture {
 TEST_F(CliBinaryTest, ANewImageIsTheProgramAtTheDirectExecutionAddress) {
   const ProcessRun run = Run("--model 2 -o " + folder.Path("NEW.BIN"));
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_EQ(run.output, "バイナリープログラムの書き込みに成功しました\n");
+  EXPECT_EQ(WithoutFindingWarnings(run.output), "バイナリープログラムの書き込みに成功しました\n");
   EXPECT_EQ(folder.Read("NEW.BIN"), Program(kz::kDirectExecBase));
 }
 

@@ -177,7 +177,7 @@ TEST_F(CliLinkTest, RecordWritesThePoseAsTheSettingsSendIt) {
 TEST_F(CliLinkTest, SendWritesOnePoseToTheCard) {
   const ProcessRun run = Run("send " + Motion() + " --pose 2 --card " + Card());
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_EQ(run.output, "pose 2 ポーズ2\n");
+  EXPECT_EQ(WithoutFindingWarnings(run.output), "pose 2 ポーズ2\n");
   EXPECT_EQ(Addon("SERVO.LOG"),
             PoseRecord(document->motion.poses[1], PoseRecordOptionsOf(*document)));
 
@@ -195,7 +195,7 @@ TEST_F(CliLinkTest, SendWritesOnePoseToTheCard) {
 TEST_F(CliLinkTest, PlayFollowsTheLoopCountAndBackAndForthOfTheFile) {
   const ProcessRun run = Run("play " + Motion() + " --card " + Card());
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_EQ(run.output,
+  EXPECT_EQ(WithoutFindingWarnings(run.output),
             "pose 1 ポーズ1\npose 2 ポーズ2\npose 3 ポーズ3\npose 2 ポーズ2\npose 1 ポーズ1\n"
             "pose 1 ポーズ1\npose 2 ポーズ2\npose 3 ポーズ3\npose 2 ポーズ2\npose 1 ポーズ1\n");
   EXPECT_EQ(Addon("SERVO.LOG"),
@@ -213,7 +213,7 @@ TEST_F(CliLinkTest, CtrlCStopsPlayAndClearsThePoseFile) {
   child.Signal(SIGINT);
   const ProcessRun run = child.Finish();
   EXPECT_EQ(run.exitCode, 130);
-  EXPECT_EQ(run.output, "pose 1 ポーズ1\nstopped\n");
+  EXPECT_EQ(WithoutFindingWarnings(run.output), "pose 1 ポーズ1\nstopped\n");
   EXPECT_EQ(Addon("SERVO.LOG"), std::string(kPoseRecordSize, '\0'));
 }
 
@@ -250,7 +250,7 @@ TEST_F(CliLinkTest, CtrlCEndsPlayOverWiFiAtOnceEvenInTheMiddleOfARequest) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(seconds, 3.0) << "a generous bound; the card's limits are 5 and 10 s";
   EXPECT_EQ(run.exitCode, 130);
-  EXPECT_EQ(run.output, "stopped\n");
+  EXPECT_EQ(WithoutFindingWarnings(run.output), "stopped\n");
 }
 
 TEST_F(CliLinkTest, AHostThatIsNoCardsAddressIsRefused) {
@@ -273,7 +273,7 @@ TEST_F(CliLinkTest, CaptureCreatesTheFileThenAppends) {
   WriteCapture(kCaptureTaken, -1500);
   const ProcessRun first = Run("capture --card " + Card() + " -o " + folder.Path("new.KZI"));
   ASSERT_EQ(first.exitCode, 0) << first.output;
-  EXPECT_EQ(first.output, "pose 1 ポーズ1\n");
+  EXPECT_EQ(WithoutFindingWarnings(first.output), "pose 1 ポーズ1\n");
   kz::Motion saved = Saved("new.KZI");
   ASSERT_EQ(saved.poses.size(), 1u);
   EXPECT_EQ(saved.poses[0].servo[0], -1500);
@@ -281,7 +281,7 @@ TEST_F(CliLinkTest, CaptureCreatesTheFileThenAppends) {
   WriteCapture(kCaptureTaken, 1200);
   const ProcessRun second = Run("capture --card " + Card() + " -o " + folder.Path("new.KZI"));
   ASSERT_EQ(second.exitCode, 0) << second.output;
-  EXPECT_EQ(second.output, "pose 2 ポーズ2\n");
+  EXPECT_EQ(WithoutFindingWarnings(second.output), "pose 2 ポーズ2\n");
   saved = Saved("new.KZI");
   ASSERT_EQ(saved.poses.size(), 2u);
   EXPECT_EQ(saved.poses[0].servo[0], -1500);
@@ -370,7 +370,7 @@ TEST_F(CliLinkTest, SendAndCaptureOverFlashAir) {
   WriteCapture(kCaptureTaken, 321);
   const ProcessRun capture = Run("capture --flashair " + host + " -o " + Motion());
   ASSERT_EQ(capture.exitCode, 0) << capture.output;
-  EXPECT_EQ(capture.output, "pose 4 ポーズ4\n");
+  EXPECT_EQ(WithoutFindingWarnings(capture.output), "pose 4 ポーズ4\n");
   const kz::Motion saved = Saved("walk.KZI");
   ASSERT_EQ(saved.poses.size(), 4u);
   EXPECT_EQ(saved.poses[3].servo[0], 321);

@@ -59,7 +59,7 @@ TEST_F(CliRunTest, AProgramTextRunsToJsonWithUtf8Names) {
           "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -3], \"leds\": [48, 32, 16, 96, "
           "80, 64, 255], \"travel\": 30},\n"
           "            {\"t\": 230, \"kind\": \"torque\", \"on\": false}],\n"
-          " \"end\": {\"t\": 230}}\n");
+          " \"end\": {\"t\": 230},\n \"findings\": []}\n");
 }
 
 TEST_F(CliRunTest, AFailedRunGivesItsErrorAndExitsWithOne) {
@@ -69,7 +69,8 @@ TEST_F(CliRunTest, AFailedRunGivesItsErrorAndExitsWithOne) {
   EXPECT_EQ(
       json.output,
       "{\"ticks_per_second\": 60,\n \"events\": [],\n \"end\": {\"t\": 0},\n"
-      " \"error\": {\"offset\": 19, \"message\": \"a statement the robot does not know\"}}\n");
+      " \"error\": {\"offset\": 19, \"message\": \"a statement the robot does not know\"},\n"
+      " \"findings\": []}\n");
   const ProcessRun timeline = Run(folder.Path("BAD.KM4"));
   EXPECT_EQ(timeline.exitCode, 1);
   EXPECT_NE(timeline.output.find("at offset 19 (0x00000013): a statement the robot does not know"),

@@ -15,6 +15,7 @@ namespace {
 
 using kz::testing::ProcessRun;
 using kz::testing::RunCli;
+using kz::testing::WithoutFindingWarnings;
 
 TEST(Cli, HelpAndVersion) {
   const ProcessRun help = RunCli({}, "--help");
@@ -88,7 +89,7 @@ TEST_F(CliMotionTest, WriteReadAndDumpWorkOnTheEditorsFiles) {
   const ProcessRun write =
       Run("write " + folder.Path("walk.KZI") + " -o " + folder.Path("walk.KM4"));
   EXPECT_EQ(write.exitCode, 0) << write.output;
-  EXPECT_EQ(write.output, "モーションプログラムの書出しに成功しました\n");
+  EXPECT_EQ(WithoutFindingWarnings(write.output), "モーションプログラムの書出しに成功しました\n");
   kz::Motion looped = document->motion;
   looped.loopCount = 2;
   EXPECT_EQ(folder.Read("walk.KM4"),
@@ -146,7 +147,7 @@ TEST_F(CliMotionTest, LanguageEnGivesEnglishMessagesAndTheSameExitCodes) {
   const ProcessRun write =
       inEnglish("write " + folder.Path("walk.KZI") + " -o " + folder.Path("walk.KM4"));
   EXPECT_EQ(write.exitCode, 0) << write.output;
-  EXPECT_EQ(write.output, "The motion program was written.\n");
+  EXPECT_EQ(WithoutFindingWarnings(write.output), "The motion program was written.\n");
   WrittenElsewhere("walk.KM4");
   const ProcessRun read =
       inEnglish("read " + folder.Path("walk.KM4") + " -o " + folder.Path("back.KZI"));

@@ -50,7 +50,8 @@ class DirectExecuteTest : public EditorFixture {
     folder.Write("walk.KM4", "PROGRAM TEXT\r\n");
   }
   void StartOn(int model, const std::string& extra = "") {
-    WriteSettings("[REMOTE]\nFOLDER_DIRECTORY=" + CardFolder() + "\n" + extra);
+    WriteSettings("[REMOTE]\nFOLDER_DIRECTORY=" + CardFolder() + "\n" + extra +
+                  std::string(kNoFallQuestion));
     StartWithPoses(2);
     document->kazoModel = model;
     document->standardValues = StandardValues{};

@@ -26,7 +26,7 @@ using ::testing::IsEmpty;
 class DryRunCommandsTest : public EditorFixture {
  protected:
   void SetUp() override {
-    WriteSettings("");
+    WriteSettings(kNoFallQuestion);
     StartWithPoses(2);
     document->standardValues = StandardValues{};
   }

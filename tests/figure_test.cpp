@@ -1,8 +1,9 @@
 // The preview's figure: forward kinematics from the servos, its file of
 // measurements, and the pictures drawn of it without a display.
 #include <gtest/gtest.h>
-
 #include <zlib.h>
+
+#include <vector>
 
 #include "figure/figure_data.h"
 #include "figure/figure_mesh.h"
@@ -64,8 +65,8 @@ TEST(FigureKinematics, TheStandardPoseStandsSymmetricOnTheGround) {
   EXPECT_NEAR(foot.centre.y - foot.size.y / 2, 0, kTolerance) << "the soles on the ground";
   EXPECT_GT(pose.joint(FigureJoint::kNeck).y, pose.joint(FigureJoint::kWaist).y);
   EXPECT_GT(pose.joint(FigureJoint::kLeftHip).x, 0) << "the robot's left is +x";
-  EXPECT_NEAR(StandingHeight(StandardFigure()), pose.solid(FigurePart::kHead).centre.y +
-                                                    pose.solid(FigurePart::kHead).size.y / 2,
+  EXPECT_NEAR(StandingHeight(StandardFigure()),
+              pose.solid(FigurePart::kHead).centre.y + pose.solid(FigurePart::kHead).size.y / 2,
               kTolerance);
 }
 
@@ -74,8 +75,10 @@ TEST(FigureKinematics, TheEditorsMirrorOfAPoseGivesTheMirrorImageOfItsFigure) {
   const FigurePose pose = PoseFigure(StandardFigure(), angles);
   const FigurePose mirror = PoseFigure(StandardFigure(), MirrorOf(angles));
   for (const auto& [right, left] : kJointPairs) {
-    ExpectNear(mirror.joint(left), Mirrored(pose.joint(right)), "left " + std::to_string(int(left)));
-    ExpectNear(mirror.joint(right), Mirrored(pose.joint(left)), "right " + std::to_string(int(right)));
+    ExpectNear(mirror.joint(left), Mirrored(pose.joint(right)),
+               "left " + std::to_string(int(left)));
+    ExpectNear(mirror.joint(right), Mirrored(pose.joint(left)),
+               "right " + std::to_string(int(right)));
   }
 }
 
@@ -112,6 +115,101 @@ TEST(FigureKinematics, EachServoTurnsItsJointTheWayItsSpinCaptionSays) {
   EXPECT_GT(turned(12, 30).joint(FigureJoint::kLeftShoulder).z, 10);
 }
 
+// The four bottom corners of a foot.
+std::vector<Vec3> Sole(const FigurePose& pose, FigurePart foot) {
+  const FigureSolid& solid = pose.solid(foot);
+  std::vector<Vec3> corners;
+  for (const double x : {-0.5, 0.5})
+    for (const double z : {-0.5, 0.5})
+      corners.push_back(solid.centre + solid.rotation * Vec3{x * solid.size.x, -0.5 * solid.size.y,
+                                                             z * solid.size.z});
+  return corners;
+}
+
+// A squat of `degrees` at the hips and ankles, twice that at the knees: the
+// thighs forward, the shins back, the feet as they were.
+ServoAngles Squat(double degrees) {
+  ServoAngles angles{};
+  const double t = degrees * 10;
+  angles[1] = -t, angles[2] = 2 * t, angles[3] = t;   // right hip, knee, ankle pitch
+  angles[6] = t, angles[7] = -2 * t, angles[8] = -t;  // the left ones, mirrored
+  return angles;
+}
+
+TEST(FigurePlacement, ASquatKeepsBothSolesFlatWhereTheyStood) {
+  const FigureData& data = StandardFigure();
+  const FigurePose standing = PoseFigure(data, ServoAngles{});
+  FigurePlacement placement(data);
+  for (int moment = 0; moment <= 60; ++moment) {
+    const FigurePose pose = placement.Next(Squat(moment * 50.0 / 60));
+    for (const FigurePart foot : {FigurePart::kRightFoot, FigurePart::kLeftFoot}) {
+      const std::vector<Vec3> sole = Sole(pose, foot), stood = Sole(standing, foot);
+      for (std::size_t corner = 0; corner < sole.size(); ++corner)
+        ExpectNear(sole[corner], stood[corner], "moment " + std::to_string(moment));
+    }
+  }
+  const FigurePose deep = PoseFigure(data, Squat(50));
+  EXPECT_LT(deep.joint(FigureJoint::kRightHip).y, standing.joint(FigureJoint::kRightHip).y - 30)
+      << "the body goes down, not the feet up";
+}
+
+TEST(FigurePlacement, TheStandingFootStaysPutAndTheFigurePivotsOntoTheOtherWhenItComesDown) {
+  const FigureData& data = StandardFigure();
+  const FigurePose standing = PoseFigure(data, ServoAngles{});
+  // The left leg lifts, the right one bears the weight and stays.
+  ServoAngles lifted{};
+  lifted[6] = 300;   // left hip pitch forward
+  lifted[7] = -600;  // left knee
+  lifted[8] = -300;  // left ankle: the foot level
+  FigurePlacement placement(data);
+  placement.Next(ServoAngles{});
+  const FigurePose onRight = placement.Next(lifted);
+  for (std::size_t corner = 0; corner < 4; ++corner)
+    ExpectNear(Sole(onRight, FigurePart::kRightFoot)[corner],
+               Sole(standing, FigurePart::kRightFoot)[corner], "the right sole");
+  EXPECT_GT(Sole(onRight, FigurePart::kLeftFoot)[0].y, 10) << "the left foot in the air";
+
+  // The right knee bends more than the left: the left foot is now the
+  // lower (by 12 mm), and the figure stands on it, flat, where it came down.
+  ServoAngles crouched = lifted;
+  crouched[1] = -400, crouched[2] = 800, crouched[3] = 400;
+  const FigurePose onLeft = placement.Next(crouched);
+  const std::vector<Vec3> leftSole = Sole(onLeft, FigurePart::kLeftFoot);
+  for (const Vec3& corner : leftSole) EXPECT_NEAR(corner.y, 0, 1e-9);
+  EXPECT_GT(Sole(onLeft, FigurePart::kRightFoot)[0].y, -1e-9) << "nothing below the floor";
+  // And it stays there as the right leg moves on.
+  crouched[1] = -450;
+  const FigurePose still = placement.Next(crouched);
+  for (std::size_t corner = 0; corner < leftSole.size(); ++corner)
+    ExpectNear(Sole(still, FigurePart::kLeftFoot)[corner], leftSole[corner], "the left sole");
+}
+
+TEST(FigureData, ACopyWithoutMassesLimitsOrSpeedsTakesTheStandardOnes) {
+  // A copy made before the figure had them: the standard text without them.
+  std::string old;
+  std::string_view standard = StandardFigureText();
+  while (!standard.empty()) {
+    const std::string_view line = standard.substr(0, standard.find('\n') + 1);
+    standard.remove_prefix(line.size());
+    if (!line.starts_with("mass ") && !line.starts_with("limit ") && !line.starts_with("speed "))
+      old += line;
+  }
+  ASSERT_EQ(old.find("\nspeed "), std::string::npos);
+  const auto figure = ParseFigureData(old + "\nmass head 200\nlimit 4 -10 100\n");
+  ASSERT_TRUE(figure);
+  EXPECT_EQ(figure->masses.head, 200);
+  EXPECT_EQ(figure->masses.torso, StandardFigure().masses.torso);
+  EXPECT_EQ(figure->limits[2].min, -10);
+  EXPECT_EQ(figure->limits[2].max, 100);
+  EXPECT_EQ(figure->limits[3].max, StandardFigure().limits[3].max);
+  EXPECT_EQ(figure->speeds[5], StandardFigure().speeds[5]);
+  // The standard figure itself: about 1.5 kg, servos of 60 degrees in 0.14 s.
+  const FigureData::Masses& m = StandardFigure().masses;
+  EXPECT_EQ(m.pelvis + m.torso + m.head + 2 * (m.thigh + m.shin + m.foot + m.upperArm + m.forearm),
+            1500);
+  EXPECT_NEAR(StandardFigure().speeds[0], 60 / 0.14, 0.5);
+}
+
 TEST(FigureData, TheFileReadsBackAndABrokenOneNamesItsLine) {
   const auto standard = ParseFigureData(StandardFigureText());
   ASSERT_TRUE(standard);
@@ -140,6 +238,14 @@ TEST(FigureData, TheFileReadsBackAndABrokenOneNamesItsLine) {
       {"offset hip inf 0 0\n", 1},
       {"box pelvis 70 0 44\n", 1},
       {"box pelvis 70 -30 44\n", 1},
+      {"mass wing 10\n", 1},
+      {"mass head -1\n", 1},
+      {"mass head\n", 1},
+      {"limit 2 10 -10\n", 1},
+      {"limit 1 -10 10\n", 1},
+      {"limit 2 -10\n", 1},
+      {"speed 2 0\n", 1},
+      {"speed 21 fast\n", 1},
   };
   for (const Case& c : broken) {
     int line = -1;
@@ -196,12 +302,16 @@ TEST(PngImage, OnePixelMakesTheSignatureHeaderDataAndEnd) {
   const std::string png = EncodePng(pixel);
   const std::string head(
       "\x89PNG\r\n\x1a\n"
-      "\x00\x00\x00\x0d" "IHDR" "\x00\x00\x00\x01\x00\x00\x00\x01\x08\x02\x00\x00\x00"
+      "\x00\x00\x00\x0d"
+      "IHDR"
+      "\x00\x00\x00\x01\x00\x00\x00\x01\x08\x02\x00\x00\x00"
       "\x90\x77\x53\xde",
       8 + 25);
   ASSERT_GE(png.size(), head.size() + 12 + 12);
   EXPECT_EQ(png.substr(0, head.size()), head);
-  EXPECT_EQ(png.substr(png.size() - 12), std::string("\x00\x00\x00\x00" "IEND\xae\x42\x60\x82", 12));
+  EXPECT_EQ(png.substr(png.size() - 12), std::string("\x00\x00\x00\x00"
+                                                     "IEND\xae\x42\x60\x82",
+                                                     12));
   const std::string data = png.substr(head.size(), png.size() - 12 - head.size());
   EXPECT_EQ(data.substr(4, 4), "IDAT");
   const std::string packed = data.substr(8, data.size() - 12);

@@ -77,7 +77,8 @@ class LinkFailureTest : public EditorFixture {
   // Two poses, the card ticked in the settings and reached at `card`.
   void StartOn(int model, const BreakableCard& card, const std::string& extra = "") {
     WriteSettings("[GENERAL]\nKAZO_MODEL=" + std::to_string(model) +
-                  "\n[REMOTE]\nFLASH_AIR=1\nFLASH_AIR_HOST=" + card.host() + "\n" + extra);
+                  "\n[REMOTE]\nFLASH_AIR=1\nFLASH_AIR_HOST=" + card.host() + "\n" + extra +
+                  std::string(kNoFallQuestion));
     StartWithPoses(2);
     ui.shown.clear();
     ui.timers.clear();

@@ -95,7 +95,8 @@ class PoseGuardTest : public EditorFixture {
   // The window on a card folder, with `poses` poses; `ini` added to the
   // settings.
   void Begin(int poses, const std::string& ini = "") {
-    WriteSettings("[REMOTE]\nFOLDER_DIRECTORY=" + folder.Path("card") + "/\n" + ini);
+    WriteSettings("[REMOTE]\nFOLDER_DIRECTORY=" + folder.Path("card") + "/\n" + ini +
+                  std::string(kNoFallQuestion));
     ui.shown.clear();
     ui.answers.clear();
     ui.fileAnswers.clear();

@@ -16,6 +16,7 @@
 #include "fakes/scoped_env.h"
 #include "formats/program_reader.h"
 #include "formats/program_writer.h"
+#include "model/ini_text.h"
 #include "model/settings.h"
 #include "ui/control_ids.h"
 #include "ui/messages.h"
@@ -31,8 +32,13 @@ std::string Sjis(std::string_view utf8) { return SystemText(utf8); }
 class ProgramWriterCommandTest : public EditorFixture {
  protected:
   // Poses as StartWithPoses makes them, no start or end processing, no hold
-  // times, standard values 0.
+  // times, standard values 0; the settings as the test wrote them, or none,
+  // without the fall question.
   void StartBare(int poses) {
+    const std::string ini =
+        std::filesystem::exists(SettingsPath()) ? folder.Read("KZMotion.ini") : std::string();
+    WriteSettings(
+        SetIniValue(ini, setting::kAskBeforeFall.section, setting::kAskBeforeFall.key, "0"));
     StartWithPoses(poses);
     document->motion.startSound.clear();
     document->motion.endSound.clear();
@@ -63,10 +69,11 @@ class ProgramWriterCommandTest : public EditorFixture {
   std::string RememberedPath() const {
     return Settings(SettingsPath()).ReadText("POSE", "PATH", "<none>", 260);
   }
+  // The files beside the settings file.
   std::set<std::string> Files() const {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-      names.insert(entry.path().filename().string());
+      if (entry.path().filename() != "KZMotion.ini") names.insert(entry.path().filename().string());
     return names;
   }
 };
@@ -287,7 +294,7 @@ TEST_F(ProgramWriterCommandTest, ModelTwoAsksForABinaryProgramAndANewNameGetsAnI
   EXPECT_THAT(ui.fileRequests[0].optionText, IsEmpty());
   EXPECT_TRUE(ui.fileRequests[0].overwritePrompt);
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgBinaryWritten)) << "no image to read first";
-  EXPECT_EQ(Files(), (std::set<std::string>{"KZMotion.ini", "NEW.BIN"}));
+  EXPECT_EQ(Files(), (std::set<std::string>{"NEW.BIN"}));
 }
 
 // Reading a program through the scripted window.
@@ -450,7 +457,8 @@ TEST_F(ProgramReaderCommandTest, OurProgramBeyondThePoseLimitKeepsTheRestOfItsMo
 TEST_F(ProgramReaderCommandTest, AWrittenProgramOpensAsTheMotionItWasWrittenFrom) {
   for (const bool loadedBefore : {true, false}) {
     SCOPED_TRACE(loadedBefore ? "standard values loaded before" : "loaded to read it");
-    WriteSettings(std::string("[SETUP]\nPATH=") + KZ_SOURCE_DIR + "/samples/STARTUP.XML\n");
+    WriteSettings(std::string("[SETUP]\nPATH=") + KZ_SOURCE_DIR + "/samples/STARTUP.XML\n" +
+                  std::string(kNoFallQuestion));
     StartWithPoses(3);
     ui.SetText(ctl::kLoopCount, "3");
     ui.SetChecked(ctl::kBackAndForth, true);

@@ -6,6 +6,7 @@
 
 #include "cli/card_options.h"
 #include "cli/exit_codes.h"
+#include "cli/motion_findings.h"
 #include "commands/direct_execute_commands.h"
 #include "commands/motion_file_commands.h"
 #include "formats/records.h"
@@ -48,11 +49,15 @@ int RunExec(Settings settings, const GlobalOptions& options,
     }
   }
 
+  // The findings only warn: the robot runs the program as it is.
   if (document.kazoModel == 2) {
     if (!LoadMotionFile(document, session.ui, *input)) return kFailed;
+    WarnAboutFindings("exec", MotionFindings(session, "exec"));
     if (!DirectExecuteMotion(document, session.ui)) return kFailed;
-  } else if (!DirectExecuteProgram(document, session.ui, *input)) {
-    return kFailed;
+  } else {
+    if (const auto run = ProgramFileRun(*input, false, Posture::kStanding))
+      WarnAboutFindings("exec", CheckRun(CheckFigure(session.document.settings().path(), "exec"), ServoTimeline(*run)));
+    if (!DirectExecuteProgram(document, session.ui, *input)) return kFailed;
   }
   std::printf("executing %s\n", words->input.c_str());
   return kDone;

@@ -12,6 +12,7 @@
 
 #include "cli/card_options.h"
 #include "cli/exit_codes.h"
+#include "cli/motion_findings.h"
 #include "cli/number_word.h"
 #include "commands/edit_data_commands.h"
 #include "commands/motion_file_commands.h"
@@ -158,6 +159,7 @@ int RunSend(Settings settings, const GlobalOptions& options,
   CliSession session(std::move(settings), options);
   if (!OpenWithPose(session, *input, "send", words->pose)) return kFailed;
   if (!UseTarget(session, *words)) return kFailed;
+  WarnAboutFindings("send", MotionFindings(session, "send"));
   const int index = words->pose - 1;
   if (!SendToRobot(session.document, session.prompts, index)) return kFailed;
   std::printf("pose %d %s\n", words->pose,
@@ -181,6 +183,7 @@ int RunPlay(Settings settings, const GlobalOptions& options,
 
   // As the window does: refused before the first pose goes out.
   if (!PosesFitRobot(document.motion.poses, session.prompts)) return kFailed;
+  WarnAboutFindings("play", MotionFindings(session, "play"));
   StoppablePrompts prompts(session.prompts);
   BeginPlayback(document);
   for (;;) {

@@ -1,6 +1,7 @@
 // kzmotion-cli: the editor's operations without a window.
 #include <cstdio>
 
+#include "cli/check_command.h"
 #include "cli/command_line.h"
 #include "cli/exec_commands.h"
 #include "cli/exit_codes.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   kz::AddImportLogsCommand(line);
   kz::AddRunCommand(line);
   kz::AddPreviewCommand(line);
+  kz::AddCheckCommand(line);
   const kz::CommandLine::Parsed parsed = line.Parse(argc, argv);
   if (!parsed.run) return parsed.exitCode;
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "cli/exit_codes.h"
+#include "cli/motion_findings.h"
 #include "commands/binary_program_commands.h"
 #include "commands/edit_data_commands.h"
 #include "commands/motion_file_commands.h"
@@ -88,7 +89,12 @@ int RunWrite(Settings settings, const GlobalOptions& options,
   const int model = document.kazoModel == 2 ? 2 : 1;
   if (!WordsFitModel(*words, model)) return kBadCommandLine;
   if (!LoadMotionFile(document, session.ui, *input)) return kFailed;
-  if (model == 2) return WriteBinary(session, *words);
+  if (model == 2) {
+    const int written = WriteBinary(session, *words);
+    if (written == kDone)
+      WarnAboutFindings("write", MotionFindings(session, "write"));
+    return written;
+  }
   const auto output = CommandLinePath(words->output);
   if (!output) return kBadCommandLine;
   // What the window refuses before it asks for the file, then what taking
@@ -97,7 +103,10 @@ int RunWrite(Settings settings, const GlobalOptions& options,
       !PoseLabelsFitProgram(document, session.prompts) ||
       !TravelTimeAccepted(document, session.prompts))
     return kFailed;
-  return WriteMotionProgramTo(document, session.ui, *output, words->perPosture) ? kDone : kFailed;
+  if (!WriteMotionProgramTo(document, session.ui, *output, words->perPosture)) return kFailed;
+  // Written as asked: the findings only warn.
+  WarnAboutFindings("write", MotionFindings(session, "write"));
+  return kDone;
 }
 
 int RunRead(Settings settings, const GlobalOptions& options,

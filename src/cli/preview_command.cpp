@@ -145,9 +145,27 @@ struct Scene {
   int width, height;
 };
 
-std::string PictureAt(const Scene& scene, double tick) {
-  const FigurePose pose = PoseFigure(scene.figure, scene.timeline.AnglesAt(tick));
-  const auto mesh = FigureMesh(pose, scene.timeline.LedsAt(tick));
+// The figure standing on the floor at each moment asked for, later and
+// later: the run is walked once from its start, as the robot would stand
+// through it.
+class PlacedFigure {
+ public:
+  explicit PlacedFigure(const Scene& scene) : scene_(scene), placement_(scene.figure) {}
+
+  FigurePose At(double tick) {
+    for (; static_cast<double>(next_) < tick; ++next_)
+      placement_.Next(scene_.timeline.AnglesAt(static_cast<double>(next_)));
+    return placement_.Next(scene_.timeline.AnglesAt(tick));
+  }
+
+ private:
+  const Scene& scene_;
+  FigurePlacement placement_;
+  std::int64_t next_ = 0;
+};
+
+std::string PictureAt(const Scene& scene, PlacedFigure& placed, double tick) {
+  const auto mesh = FigureMesh(placed.At(tick), scene.timeline.LedsAt(tick));
   return EncodePng(
       RenderFigure(mesh, scene.angles, scene.width, scene.height, StandingHeight(scene.figure)));
 }
@@ -216,9 +234,10 @@ int WriteFrames(const Scene& scene, const std::string& folderPath, const std::st
       return kFailed;
     }
   }
+  PlacedFigure placed(scene);
   for (std::int64_t frame = 0; frame < count; ++frame) {
     const double tick = static_cast<double>(frame) * kTicksPerSecond / fps;
-    const std::string png = PictureAt(scene, tick);
+    const std::string png = PictureAt(scene, placed, tick);
     const auto outcome = png.empty() ? OwnFolder::Outcome::kFailed
                                      : folder->Replace(FrameName(frame), png, kFrameFileMode);
     if (outcome == OwnFolder::Outcome::kNotOwn) {
@@ -275,7 +294,8 @@ int RunPreview(Settings settings, const GlobalOptions& options,
   // Past the end the figure stands as the motion left it.
   const double tick = std::min(words->seconds.value_or(0) * kTicksPerSecond,
                                static_cast<double>(scene.timeline.end()));
-  return WritePicture(*target, PictureAt(scene, tick), words->output) ? kDone : kFailed;
+  PlacedFigure placed(scene);
+  return WritePicture(*target, PictureAt(scene, placed, tick), words->output) ? kDone : kFailed;
 }
 
 }  // namespace

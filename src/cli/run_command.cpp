@@ -10,8 +10,10 @@
 
 #include "cli/cli_session.h"
 #include "cli/exit_codes.h"
+#include "cli/motion_findings.h"
 #include "commands/program_file.h"
 #include "dialogs/dry_run_timeline.h"
+#include "figure/findings_json.h"
 #include "formats/binary_program.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
@@ -45,7 +47,8 @@ void PrintUtf8(std::string_view lines) {
   }
 }
 
-int RunDryRunCommand(const std::shared_ptr<const RunWords>& words) {
+int RunDryRunCommand(const std::string& settingsPath,
+                     const std::shared_ptr<const RunWords>& words) {
   const bool binary = HasExtension(words->input, ".BIN");
   const auto path = CommandLinePath(words->input);
   if (!path) return kBadCommandLine;
@@ -70,7 +73,10 @@ int RunDryRunCommand(const std::shared_ptr<const RunWords>& words) {
 
   // Printed as it is made: a run of many events is never held as one text.
   if (words->json) {
-    WriteDryRunJson(run, [](std::string_view piece) { Print(piece); });
+    const std::string findings =
+        FindingsJson(CheckRun(CheckFigure(settingsPath, "run"), ServoTimeline(run)));
+    WriteDryRunJson(
+        run, [](std::string_view piece) { Print(piece); }, findings);
   } else {
     std::string lines;
     const auto printLines = [&] {
@@ -118,7 +124,9 @@ void AddRunCommand(CommandLine& line) {
                "Runs a motion program (.KM4) or a binary image (.BIN) the way the robot\n"
                "would, without the robot, and prints what the robot does: a timeline, or\n"
                "JSON. Exit code 1 when the program fails on the robot.",
-               [words](Settings, const GlobalOptions&) { return RunDryRunCommand(words); });
+               [words](Settings settings, const GlobalOptions&) {
+                 return RunDryRunCommand(settings.path(), words);
+               });
   AddFileArgument(command, "PROGRAM", words->input, "the motion program or binary image");
   AddNumberOption(command, "--posture", words->posture, 0, 2,
                   "the posture the program reads: 0 standing (the default),\n"

@@ -5,6 +5,7 @@
 #include "commands/binary_program_commands.h"
 #include "commands/program_file.h"
 #include "commands/program_path.h"
+#include "commands/stand_check_question.h"
 #include "commands/standard_values.h"
 #include "formats/program_reader.h"
 #include "formats/records.h"
@@ -88,6 +89,10 @@ bool ExecuteProgramText(MotionDocument& document, CommandUi ui) {
   request.filter = SystemText(Localized({"プログラム(KM4)|*.KM4||", "Program (KM4)|*.KM4||"}));
   const auto answer = ui.dialogs.AskFile(request);
   if (!answer) return false;
+  // The program the robot will run is the file's, not the motion edited.
+  if (const auto bytes = ReadProgramFile(answer->path);
+      bytes && !ProgramMayGoOn(document, ui, ProgramToRun{*bytes, false, 0, 0}))
+    return false;
   return RunProgramFile(document, ui, answer->path);
 }
 
@@ -96,7 +101,7 @@ bool ExecuteProgramText(MotionDocument& document, CommandUi ui) {
 bool DirectExecute(MotionDocument& document, EditorUi& ui,
                    const DirectExecuteEnvironment& environment) {
   if (document.kazoModel == 2) {
-    if (!TakeLoopSettingsForCommand(document, ui)) return false;
+    if (!TakeLoopSettingsForCommand(document, ui) || !MotionMayGoOn(document, ui)) return false;
     return DirectExecuteMotion(document, ui, environment);
   }
   return ExecuteProgramText(document, ui);

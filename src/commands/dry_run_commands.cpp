@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "commands/figure_file.h"
 #include "commands/program_file.h"
 #include "dialogs/dry_run_dlg.h"
 #include "formats/binary_program.h"
@@ -40,7 +41,8 @@ void Review(MotionDocument& document, CommandUi ui, ProgramToRun program) {
                            {DescribeDryRunError(*failure)});
   else if (!showAlways)
     return;
-  CDryRunDlg dialog(std::move(program), shown, showAlways, std::move(shownRun));
+  CDryRunDlg dialog(std::move(program), shown, showAlways, std::move(shownRun),
+                    LoadFigureFile(document.iniPath).data);
   ui.dialogs.RunModal(dialog);
   if (dialog.showAfterWrite != showAlways)
     settings.WriteBool(setting::kShowDryRun, dialog.showAfterWrite);

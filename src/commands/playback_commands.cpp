@@ -1,6 +1,7 @@
 #include "commands/playback_commands.h"
 
 #include "commands/remote_connection_commands.h"
+#include "commands/stand_check_question.h"
 #include "link/playback.h"
 #include "link/send_to_robot.h"
 #include "model/editor.h"
@@ -15,7 +16,7 @@ constexpr int kPlaybackTimer = 0;
 }  // namespace
 
 bool RemoteSendCurrentPose(MotionDocument& document, EditorUi& ui) {
-  if (!CommitEditor(document, ui)) return false;
+  if (!CommitEditor(document, ui) || !MotionMayGoOn(document, ui)) return false;
   const bool sent = SendToRobot(document, ui.prompts, document.currentPose);
   FollowLinkFailure(document, ui.controls);
   return sent;
@@ -24,8 +25,10 @@ bool RemoteSendCurrentPose(MotionDocument& document, EditorUi& ui) {
 void TogglePlayback(MotionDocument& document, EditorUi& ui) {
   const bool start = ui.controls.IsChecked(ctl::kReplay) && document.poseCount() > 0;
   // The whole motion is checked before its first pose goes out, so that it
-  // never stops half way for a value the robot must not get.
-  const bool refused = start && !PosesFitRobot(document.motion.poses, ui.prompts);
+  // never stops half way for a value the robot must not get; No to the fall
+  // question leaves playback off too, as it was before the click.
+  const bool refused =
+      start && (!PosesFitRobot(document.motion.poses, ui.prompts) || !MotionMayGoOn(document, ui));
   if (start && !refused) {
     BeginPlayback(document);
     document.sentPose = -1;

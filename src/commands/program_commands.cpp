@@ -9,6 +9,7 @@
 #include "commands/program_name_checks.h"
 #include "commands/program_options.h"
 #include "commands/program_path.h"
+#include "commands/stand_check_question.h"
 #include "commands/standard_values.h"
 #include "formats/own_program_reader.h"
 #include "formats/program_reader.h"
@@ -59,6 +60,7 @@ bool WriteMotionProgram(MotionDocument& document, EditorUi& ui) {
   // Refused before a file is asked for: such a program would not run.
   if (!SoundNamesFitProgram(document, ui.prompts)) return false;
   if (!binary && !PoseLabelsFitProgram(document, ui.prompts)) return false;
+  if (!MotionMayGoOn(document, ui)) return false;
   FileDialogRequest request;
   request.open = false;
   request.initialName = ProgramPathToOffer(document, binary ? ".BIN" : ".KM4");

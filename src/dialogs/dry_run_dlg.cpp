@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "dialogs/dry_run_timeline.h"
+#include "dialogs/finding_text.h"
+#include "figure/physical_check.h"
 #include "platform/text_encoding.h"
 #include "robot/dry_run_report.h"
 #include "ui/local_text.h"
@@ -130,6 +132,13 @@ void CDryRunDlg::Show(Controls& controls, const DryRun& run) const {
   }
   controls.SetText(ctl::kDryRunSummary, summary);
   controls.SetText(ctl::kDryRunTimeline, DryRunTimeline(run, kShownEvents));
+
+  std::string findings;
+  for (const PhysicalFinding& finding : CheckRun(figure_, ServoTimeline(run)))
+    findings += FindingLine(finding) + "\n";
+  if (findings.empty())
+    findings = SystemText(Localized({"見つかったものはありません。", "Nothing found."}));
+  controls.SetText(ctl::kDryRunFindings, findings);
 }
 
 }  // namespace kz

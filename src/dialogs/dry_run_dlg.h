@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "figure/figure_data.h"
 #include "robot/dry_run.h"
 #include "robot/program_to_run.h"
 #include "ui/controls.h"
@@ -12,19 +13,23 @@
 namespace kz {
 
 namespace ctl {
-// The dry-run dialog's posture list, summary, timeline and show-after-write box.
+// The dry-run dialog's posture list, summary, timeline, show-after-write box
+// and the physical check's findings.
 inline constexpr int kDryRunPosture = 1090;
 inline constexpr int kDryRunSummary = 1091;
 inline constexpr int kDryRunTimeline = 1092;
 inline constexpr int kDryRunShowAfterWrite = 1093;
+inline constexpr int kDryRunFindings = 1094;
 }  // namespace ctl
 
 // Where and why a dry run stopped, for the user (system text).
 std::string DescribeDryRunError(const DryRunError& error);
 
 // Shows what the robot will do with a program: the timeline of its moves,
-// sounds and torque switches, and how long it runs or where it fails. A
-// program text runs in the posture picked; the robot reads it at start.
+// sounds and torque switches, how long it runs or where it fails, and what
+// the physical check finds in the run (the figure `figure` falling, solids
+// colliding, servos past their range or speed). A program text runs in the
+// posture picked; the robot reads it at start.
 class CDryRunDlg : public DialogLogic {
  public:
   static constexpr int kTemplateId = 180;
@@ -35,11 +40,12 @@ class CDryRunDlg : public DialogLogic {
   // `run`, when given, is the program's run in `posture`, made already: the
   // dialog opens on it without running the program again.
   CDryRunDlg(ProgramToRun program, Posture posture, bool showAfterWrite,
-             std::optional<DryRun> run = std::nullopt)
+             std::optional<DryRun> run = std::nullopt, FigureData figure = StandardFigure())
       : showAfterWrite(showAfterWrite),
         program_(std::move(program)),
         posture_(posture),
-        firstRun_(std::move(run)) {}
+        firstRun_(std::move(run)),
+        figure_(std::move(figure)) {}
 
   int TemplateId() const override { return kTemplateId; }
   void OnInit(Controls& controls) override;
@@ -54,6 +60,7 @@ class CDryRunDlg : public DialogLogic {
   ProgramToRun program_;
   Posture posture_;  // the one shown first
   std::optional<DryRun> firstRun_;
+  FigureData figure_;
 };
 
 }  // namespace kz

@@ -7,7 +7,10 @@
 namespace kz {
 
 std::string JsonString(std::string_view cp932) {
-  const std::string utf8 = Cp932ToUtf8(cp932).value_or("\xEF\xBF\xBD");
+  return JsonUtf8String(Cp932ToUtf8(cp932).value_or("\xEF\xBF\xBD"));
+}
+
+std::string JsonUtf8String(std::string_view utf8) {
   std::string out = "\"";
   for (const char c : utf8) {
     const auto byte = static_cast<unsigned char>(c);

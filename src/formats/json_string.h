@@ -9,4 +9,7 @@ namespace kz {
 // CP932 shows as U+FFFD.
 std::string JsonString(std::string_view cp932);
 
+// UTF-8 text as a quoted JSON string.
+std::string JsonUtf8String(std::string_view utf8);
+
 }  // namespace kz

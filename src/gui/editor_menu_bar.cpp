@@ -97,6 +97,9 @@ EditorMenuBar::EditorMenuBar(QWidget* parent, Hooks hooks)
   preview_->setShortcut(QKeySequence(Qt::Key_F9));
   shortcuts_.append(preview_->shortcut());
   connect(preview_, &QAction::triggered, this, [this](bool shown) { hooks_.showPreview(shown); });
+  balance_ = view->addAction(UiText({"重心と支持多角形(&B)", "&Balance"}));
+  balance_->setCheckable(true);
+  connect(balance_, &QAction::triggered, this, [this](bool shown) { hooks_.showBalance(shown); });
 
   QMenu* help = addMenu(UiText({"ヘルプ(&H)", "&Help"}));
   QAction* about = help->addAction(UiText({"バージョン情報(&A)...", "&About..."}));
@@ -138,6 +141,8 @@ void EditorMenuBar::Refresh() {
   undo_->setText(WithStep({"元に戻す(&U)", "&Undo"}, hooks_.undoName()));
   redo_->setText(WithStep({"やり直し(&R)", "&Redo"}, hooks_.redoName()));
   preview_->setChecked(hooks_.previewShown());
+  balance_->setChecked(hooks_.balanceShown());
+  balance_->setEnabled(hooks_.previewShown());
 }
 
 }  // namespace kz

@@ -23,6 +23,9 @@ class EditorMenuBar : public QMenuBar {
     std::function<void()> about;
     std::function<bool()> previewShown;
     std::function<void(bool)> showPreview;
+    // The preview's centre of mass and support polygon.
+    std::function<bool()> balanceShown;
+    std::function<void(bool)> showBalance;
   };
 
   EditorMenuBar(QWidget* parent, Hooks hooks);
@@ -42,6 +45,7 @@ class EditorMenuBar : public QMenuBar {
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
   QAction* preview_ = nullptr;
+  QAction* balance_ = nullptr;
 };
 
 }  // namespace kz

@@ -136,6 +136,8 @@ EditorWindow::EditorWindow(CKZMotionDlg& editor, Dialogs& dialogs)
   };
   hooks.previewShown = [this] { return preview_ && !preview_->isHidden(); };
   hooks.showPreview = [this](bool shown) { ShowPreview(shown); };
+  hooks.balanceShown = [this] { return preview_ && preview_->balanceShown(); };
+  hooks.showBalance = [this](bool shown) { ShowBalance(shown); };
 
   const MotionDocument* document = editor_.document();
   const FigureFile figure =
@@ -150,6 +152,7 @@ EditorWindow::EditorWindow(CKZMotionDlg& editor, Dialogs& dialogs)
   split_->setStretchFactor(1, 1);
   split_->setChildrenCollapsible(false);
   preview_->setVisible(!document || document->settings().ReadBool(setting::kShowPreview));
+  preview_->ShowBalance(!document || document->settings().ReadBool(setting::kShowBalance));
 
   menus_ = new EditorMenuBar(this, std::move(hooks));
   status_ = new EditorStatusBar(this);
@@ -295,6 +298,13 @@ void EditorWindow::ShowPreview(bool shown) {
     document->settings().WriteBool(setting::kShowPreview, shown);
   previewedMotion_.reset();
   FollowEditor();
+  menus_->Refresh();
+}
+
+void EditorWindow::ShowBalance(bool shown) {
+  preview_->ShowBalance(shown);
+  if (MotionDocument* document = editor_.document())
+    document->settings().WriteBool(setting::kShowBalance, shown);
   menus_->Refresh();
 }
 

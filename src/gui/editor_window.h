@@ -41,6 +41,9 @@ class EditorWindow : public DialogHost {
   EditorStatusBar& status() { return *status_; }
   PreviewPane& preview() { return *preview_; }
   void ShowPreview(bool shown);
+  // The preview's centre of mass and support polygon, remembered in the
+  // settings.
+  void ShowBalance(bool shown);
 
   // The clipboard is control ctl::kClipboard.
   std::string Text(int id) const override;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "figure/figure_mesh.h"
 #include "figure/figure_view.h"
+#include "gui/balance_overlay.h"
 
 namespace kz {
 
@@ -14,6 +16,8 @@ class FigureDisplay {
  public:
   virtual ~FigureDisplay() = default;
   virtual void SetMesh(const std::vector<FigureTriangle>& mesh) = 0;
+  // Drawn over the figure; none while it is not wanted.
+  virtual void SetBalance(const std::optional<BalanceOverlay>& overlay) = 0;
   virtual void SetAngles(const ViewAngles& angles) = 0;
   virtual const ViewAngles& angles() const = 0;
   virtual QWidget& widget() = 0;

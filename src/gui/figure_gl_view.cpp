@@ -1,5 +1,6 @@
 #include "gui/figure_gl_view.h"
 
+#include <QPainter>
 #include <array>
 
 #include "figure/figure_shading.h"
@@ -76,6 +77,11 @@ void FigureGlView::SetMesh(const std::vector<FigureTriangle>& mesh) {
   update();
 }
 
+void FigureGlView::SetBalance(const std::optional<BalanceOverlay>& overlay) {
+  balance_ = overlay;
+  update();
+}
+
 void FigureGlView::SetAngles(const ViewAngles& angles) {
   angles_ = angles;
   update();
@@ -121,6 +127,12 @@ void FigureGlView::paintGL() {
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kFloatsPerCorner));
   for (const char* name : names) program_.disableAttributeArray(name);
   program_.release();
+  if (!balance_) return;
+  // Over the figure, in the widget's own pixels, with the painter's state.
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  QPainter painter(this);
+  PaintBalanceOverlay(painter, *balance_, angles_, size(), figureHeight_);
 }
 
 }  // namespace kz

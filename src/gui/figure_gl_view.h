@@ -17,6 +17,7 @@ class FigureGlView : public QOpenGLWidget, public FigureDisplay, protected QOpen
   ~FigureGlView() override;
 
   void SetMesh(const std::vector<FigureTriangle>& mesh) override;
+  void SetBalance(const std::optional<BalanceOverlay>& overlay) override;
   void SetAngles(const ViewAngles& angles) override;
   const ViewAngles& angles() const override { return angles_; }
   QWidget& widget() override { return *this; }
@@ -32,6 +33,7 @@ class FigureGlView : public QOpenGLWidget, public FigureDisplay, protected QOpen
   std::vector<float> vertices_;
   QOpenGLShaderProgram program_;
   bool ready_ = false;
+  std::optional<BalanceOverlay> balance_;
 };
 
 }  // namespace kz

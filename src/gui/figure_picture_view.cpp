@@ -17,6 +17,11 @@ void FigurePictureView::SetMesh(const std::vector<FigureTriangle>& mesh) {
   update();
 }
 
+void FigurePictureView::SetBalance(const std::optional<BalanceOverlay>& overlay) {
+  balance_ = overlay;
+  update();
+}
+
 void FigurePictureView::SetAngles(const ViewAngles& angles) {
   angles_ = angles;
   update();
@@ -27,7 +32,9 @@ void FigurePictureView::paintEvent(QPaintEvent*) {
   if (picture.rgb.empty()) return;
   const QImage image(picture.rgb.data(), picture.width, picture.height, picture.width * 3,
                      QImage::Format_RGB888);
-  QPainter(this).drawImage(0, 0, image);
+  QPainter painter(this);
+  painter.drawImage(0, 0, image);
+  if (balance_) PaintBalanceOverlay(painter, *balance_, angles_, size(), figureHeight_);
 }
 
 }  // namespace kz

@@ -13,6 +13,7 @@ class FigurePictureView : public QWidget, public FigureDisplay {
   explicit FigurePictureView(double figureHeight, QWidget* parent = nullptr);
 
   void SetMesh(const std::vector<FigureTriangle>& mesh) override;
+  void SetBalance(const std::optional<BalanceOverlay>& overlay) override;
   void SetAngles(const ViewAngles& angles) override;
   const ViewAngles& angles() const override { return angles_; }
   QWidget& widget() override { return *this; }
@@ -24,6 +25,7 @@ class FigurePictureView : public QWidget, public FigureDisplay {
   double figureHeight_;
   ViewAngles angles_;
   std::vector<FigureTriangle> mesh_;
+  std::optional<BalanceOverlay> balance_;
 };
 
 }  // namespace kz

@@ -7,6 +7,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -89,8 +90,16 @@ PreviewPane::PreviewPane(const FigureData& figure, QWidget* parent)
   ShowTime();
 }
 
+PreviewPane::~PreviewPane() {
+  if (!checking_) return;
+  checking_->wait();
+  delete checking_;
+}
+
 void PreviewPane::SetMotion(const ServoTimeline& timeline, const StandardValues& standard) {
   timeline_ = timeline;
+  placement_.reset();
+  CheckTimeline();
   curves_->SetTimeline(timeline_, standard);
   if (const auto& loops = timeline_.firstLoopsOnly()) {
     shownPart_->setText(UiText({"繰り返し %1 回のうち最初の %2 回を表示しています。",
@@ -104,7 +113,7 @@ void PreviewPane::SetMotion(const ServoTimeline& timeline, const StandardValues&
     slider_->setRange(0, static_cast<int>(timeline_.end()));
   }
   if (tick_ > static_cast<double>(timeline_.end())) tick_ = static_cast<double>(timeline_.end());
-  if (playing()) ShowAngles(timeline_.AnglesAt(tick_), timeline_.LedsAt(tick_));
+  if (playing()) ShowMoment(tick_);
   ShowTime();
 }
 
@@ -142,7 +151,7 @@ void PreviewPane::Seek(double tick) {
     playedFrom_ = tick_;
     clock_.restart();
   }
-  ShowAngles(timeline_.AnglesAt(tick_), timeline_.LedsAt(tick_));
+  ShowMoment(tick_);
   ShowTime();
 }
 
@@ -168,13 +177,81 @@ void PreviewPane::Advance() {
     tick_ = static_cast<double>(timeline_.end());
     Pause();
   }
-  ShowAngles(timeline_.AnglesAt(tick_), timeline_.LedsAt(tick_));
+  ShowMoment(tick_);
   ShowTime();
+}
+
+void PreviewPane::ShowBalance(bool shown) {
+  balanceShown_ = shown;
+  figureView_->SetBalance(shown ? std::optional(balance_) : std::nullopt);
 }
 
 void PreviewPane::ShowAngles(const ServoAngles& angles, const LedWords& leds) {
   shown_ = angles;
-  figureView_->SetMesh(FigureMesh(PoseFigure(figureData_, angles), leds));
+  showingMoment_ = false;
+  red_ = OutOfLimitSolids(figureData_, angles);
+  ShowFigure(PoseFigure(figureData_, angles), leds);
+}
+
+void PreviewPane::ShowMoment(double tick) {
+  const auto moment = static_cast<std::int64_t>(tick);
+  // Walked on from the moment shown before; a moment behind it walks anew.
+  if (!placement_ || moment < placedMoment_) {
+    placement_.emplace(figureData_);
+    placedMoment_ = -1;
+  }
+  // A moment held as the one before is the same figure, as the check has it.
+  while (placedMoment_ < moment) {
+    const ServoAngles angles = timeline_.AnglesAt(static_cast<double>(++placedMoment_));
+    if (placedMoment_ > 0 && angles == placedAngles_) continue;
+    placedAngles_ = angles;
+    placed_ = placement_->Next(angles);
+  }
+  shown_ = timeline_.AnglesAt(tick);
+  showingMoment_ = true;
+  red_ = checkedTimeline_ ? RedSolidsAt(findings_, tick / kTicksPerSecond) : RedSolids{};
+  ShowFigure(placed_, timeline_.LedsAt(tick));
+}
+
+void PreviewPane::ShowFigure(const FigurePose& pose, const LedWords& leds) {
+  std::vector<FigureTriangle> mesh = FigureMesh(pose, leds);
+  PaintSolidsRed(mesh, red_);
+  figureView_->SetMesh(mesh);
+  balance_ = BalanceOverlay{CentreOfMass(figureData_, pose), SupportPolygon(pose)};
+  if (balanceShown_) figureView_->SetBalance(balance_);
+}
+
+void PreviewPane::CheckTimeline() {
+  checkedTimeline_ = false;
+  if (checking_) {
+    checkAgain_ = true;
+    return;
+  }
+  // The thread gets copies: the window may change both while it runs.
+  checking_ = QThread::create([this, figure = figureData_, timeline = timeline_] {
+    std::vector<PhysicalFinding> findings = CheckRun(figure, timeline);
+    QMetaObject::invokeMethod(
+        this,
+        [this, findings = std::move(findings)]() mutable { TakeFindings(std::move(findings)); },
+        Qt::QueuedConnection);
+  });
+  checking_->start();
+}
+
+void PreviewPane::TakeFindings(std::vector<PhysicalFinding> findings) {
+  checking_->wait();
+  delete checking_;
+  checking_ = nullptr;
+  if (checkAgain_) {
+    checkAgain_ = false;
+    CheckTimeline();
+    return;
+  }
+  findings_ = std::move(findings);
+  checkedTimeline_ = true;
+  curves_->SetFindings(findings_);
+  // A moment shown gets its red solids; the pose edited has its own.
+  if (showingMoment_) ShowMoment(tick_);
 }
 
 void PreviewPane::ShowTime() {

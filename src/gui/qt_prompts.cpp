@@ -1,6 +1,7 @@
 #include "gui/qt_prompts.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 
 #include "gui/gui_text.h"
@@ -51,20 +52,39 @@ Button ButtonOf(int chosen) {
   }
 }
 
+// The box of message `messageId`: the table's texts are UTF-8, the
+// arguments system text.
+void Fill(QMessageBox& box, int messageId, BoxKind kind, const std::vector<std::string>& args) {
+  std::vector<std::string> utf8Args;
+  for (const std::string& arg : args) utf8Args.push_back(FromSystemText(arg).toStdString());
+  const BoxLook look = LookOf(kind);
+  box.setIcon(look.icon);
+  box.setWindowTitle(QStringLiteral("KZMotion"));
+  box.setText(QString::fromStdString(FormatMessage(messageId, utf8Args)));
+  box.setStandardButtons(look.buttons);
+  box.setEscapeButton(look.escape);
+}
+
 }  // namespace
 
 Button QtPrompts::ShowMessage(int messageId, BoxKind kind, const std::vector<std::string>& args,
                               const std::string& details) {
-  // The table's texts are UTF-8; the arguments are system text.
-  std::vector<std::string> utf8Args;
-  for (const std::string& arg : args) utf8Args.push_back(FromSystemText(arg).toStdString());
-  const BoxLook look = LookOf(kind);
-  QMessageBox box(look.icon, QStringLiteral("KZMotion"),
-                  QString::fromStdString(FormatMessage(messageId, utf8Args)), look.buttons,
-                  QApplication::activeWindow());
-  box.setEscapeButton(look.escape);
+  QMessageBox box(QApplication::activeWindow());
+  Fill(box, messageId, kind, args);
   if (!details.empty()) box.setDetailedText(FromSystemText(details));
   return ButtonOf(box.exec());
+}
+
+Button QtPrompts::ShowMessageWithCheckBox(int messageId, BoxKind kind,
+                                          const std::vector<std::string>& args, int checkBoxTextId,
+                                          bool& checked) {
+  QMessageBox box(QApplication::activeWindow());
+  Fill(box, messageId, kind, args);
+  auto* check = new QCheckBox(QString::fromUtf8(MessageText(checkBoxTextId)));
+  box.setCheckBox(check);
+  const Button answer = ButtonOf(box.exec());
+  checked = check->isChecked();
+  return answer;
 }
 
 }  // namespace kz

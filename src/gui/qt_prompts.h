@@ -12,6 +12,8 @@ class QtPrompts : public Prompts {
   // The details go behind the box's "Show Details..." button.
   Button ShowMessage(int messageId, BoxKind kind, const std::vector<std::string>& args,
                      const std::string& details) override;
+  Button ShowMessageWithCheckBox(int messageId, BoxKind kind, const std::vector<std::string>& args,
+                                 int checkBoxTextId, bool& checked) override;
 };
 
 }  // namespace kz

@@ -1,11 +1,14 @@
 #include "gui/servo_curves_view.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
+#include "dialogs/finding_text.h"
 #include "gui/gui_text.h"
 #include "gui/servo_curve_points.h"
 
@@ -49,6 +52,22 @@ const Limb& LimbOf(int servo) {
   return kLimbs[0];
 }
 
+// The findings' rows along the top of the plot, in the order of FindingKind.
+constexpr int kMarkRowHeight = 5;
+QColor ColourOf(FindingKind kind) {
+  switch (kind) {
+    case FindingKind::kBalance:
+      return QColor(230, 85, 13);
+    case FindingKind::kCollision:
+      return QColor(117, 80, 180);
+    case FindingKind::kLimit:
+      return QColor(200, 20, 60);
+    case FindingKind::kSpeed:
+      return QColor(30, 120, 190);
+  }
+  return Qt::red;
+}
+
 // The servos of a limb in lighter and darker shades of its colour.
 QColor ShadeOf(int servo) {
   const Limb& limb = LimbOf(servo);
@@ -79,6 +98,38 @@ void ServoCurvesView::SetTimeline(const ServoTimeline& timeline, const StandardV
 void ServoCurvesView::SetTime(double tick) {
   tick_ = tick;
   update();
+}
+
+void ServoCurvesView::SetFindings(const std::vector<PhysicalFinding>& findings) {
+  findings_ = findings;
+  update();
+}
+
+QRect ServoCurvesView::FindingMarkRect(std::size_t index) const {
+  const PhysicalFinding& finding = findings_[index];
+  const QRect plot = PlotRect();
+  // From the first moment to the end of the last, two pixels at least.
+  const int left = XOf(finding.start * kTicksPerSecond);
+  const int right = std::max(XOf(finding.end * kTicksPerSecond + 1), left + 2);
+  const int row = static_cast<int>(finding.kind);
+  return QRect(QPoint(left, plot.top() + 1 + row * kMarkRowHeight),
+               QPoint(right - 1, plot.top() + (row + 1) * kMarkRowHeight));
+}
+
+bool ServoCurvesView::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+  QString tip;
+  for (std::size_t i = 0; i < findings_.size(); ++i) {
+    if (!FindingMarkRect(i).adjusted(-1, -1, 1, 1).contains(at)) continue;
+    if (!tip.isEmpty()) tip += QLatin1Char('\n');
+    tip += FromSystemText(FindingLine(findings_[i]));
+  }
+  if (tip.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, this);
+  return true;
 }
 
 void ServoCurvesView::ToggleServo(int servo) {
@@ -129,6 +180,15 @@ void ServoCurvesView::paintEvent(QPaintEvent*) {
   painter.drawLine(plot.left(), YOf(0), plot.right(), YOf(0));
   painter.drawRect(plot);
 
+  // The findings' time shaded down the plot, under the lines.
+  for (std::size_t i = 0; i < findings_.size(); ++i) {
+    const QRect mark = FindingMarkRect(i);
+    QColor shade = ColourOf(findings_[i].kind);
+    shade.setAlpha(28);
+    painter.fillRect(
+        QRect(QPoint(mark.left(), plot.top() + 1), QPoint(mark.right(), plot.bottom())), shade);
+  }
+
   // Each pose's start, named; one line a pixel at most.
   QFont small = font();
   small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.8));
@@ -178,6 +238,10 @@ void ServoCurvesView::paintEvent(QPaintEvent*) {
     painter.setBrush(Qt::NoBrush);
   }
   painter.setRenderHint(QPainter::Antialiasing, false);
+
+  // The findings' marks, over the lines.
+  for (std::size_t i = 0; i < findings_.size(); ++i)
+    painter.fillRect(FindingMarkRect(i), ColourOf(findings_[i].kind));
 
   painter.setPen(QPen(QColor(220, 0, 0), 2));
   painter.drawLine(XOf(tick_), plot.top(), XOf(tick_), plot.bottom());

@@ -105,6 +105,12 @@ inline constexpr TextSetting kSimulatorFolder{"SIMULATOR", "FOLDER_PATH", "", 26
 inline constexpr IntSetting kAutosaveSeconds{"EDITOR", "AUTOSAVE_SECONDS", 60};
 // Whether the preview pane stands beside the pose editor.
 inline constexpr BoolSetting kShowPreview{"EDITOR", "SHOW_PREVIEW", true};
+// Whether the preview draws the centre of mass, its point on the floor and
+// the feet's support polygon.
+inline constexpr BoolSetting kShowBalance{"EDITOR", "SHOW_BALANCE", true};
+// Whether writing a program, sending, playing or running a motion the robot
+// may fall in asks first; "do not ask again" turns it off.
+inline constexpr BoolSetting kAskBeforeFall{"EDITOR", "ASK_BEFORE_FALL", true};
 // Where the main window stood and its size when it closed last:
 // "x,y,width,height" (gui/window_geometry.h); empty before the first close.
 inline constexpr TextSetting kWindowGeometry{"EDITOR", "WINDOW_GEOMETRY", "", 64};

@@ -37,7 +37,8 @@ std::string SecondsText(std::int64_t ticks) {
   return text;
 }
 
-void WriteDryRunJson(const DryRun& run, const std::function<void(std::string_view)>& write) {
+void WriteDryRunJson(const DryRun& run, const std::function<void(std::string_view)>& write,
+                     std::string_view findings) {
   write("{\"ticks_per_second\": " + std::to_string(kTicksPerSecond) + ",\n");
   write(" \"events\": [");
   for (std::size_t i = 0; i < run.events.size(); ++i)
@@ -47,12 +48,14 @@ void WriteDryRunJson(const DryRun& run, const std::function<void(std::string_vie
     end += ",\n \"error\": {\"offset\": " + std::to_string(run.error->offset) +
            ", \"message\": " + JsonString(DryRunErrorText(*run.error)) + "}";
   }
+  if (!findings.empty()) end += ",\n \"findings\": " + std::string(findings);
   write(end + "}\n");
 }
 
-std::string DryRunJson(const DryRun& run) {
+std::string DryRunJson(const DryRun& run, std::string_view findings) {
   std::string json;
-  WriteDryRunJson(run, [&](std::string_view piece) { json += piece; });
+  WriteDryRunJson(
+      run, [&](std::string_view piece) { json += piece; }, findings);
   return json;
 }
 

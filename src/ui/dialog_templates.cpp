@@ -47,7 +47,7 @@ constexpr std::array kTemplates = {
     DialogTemplate{132, {"開始/終了処理設定", "Start/End Processing"}, 205, 107, kSoundControls},
     DialogTemplate{170, {"設定ダイアログ", "Parameters"}, 200, 155, kParamControls},
     DialogTemplate{171, {"音声認識語入力", "Recognition Word"}, 200, 113, kNinshikiControls},
-    DialogTemplate{180, {"動作確認", "Dry Run"}, 340, 227, kDryRunControls},
+    DialogTemplate{180, {"動作確認", "Dry Run"}, 340, 285, kDryRunControls},
     DialogTemplate{190, {"編集の復元", "Recover Edits"}, 300, 93, kRecoveryControls},
 };
 

@@ -127,6 +127,12 @@ enum MessageId : int {
   // Under message 199 in the recognition-word dialog: the file looked for,
   // and that the number can be typed all the same.
   kMsgWordsFileNote = 360,
+  // Before a program is written or the robot moves: the motion's first
+  // findings, one a line, then whether to go on; the box under it stops
+  // the question for good. Beneath the lines when there are more.
+  kMsgMayFall = 380,
+  kMsgDoNotAskAgain = 381,
+  kMsgMoreFindings = 382,
   // A sound file chosen on this computer whose name, as the robot would read
   // it, has characters Shift_JIS cannot hold: it is not taken.
   kMsgSoundNameNotShiftJis = 410,

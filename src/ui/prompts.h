@@ -36,6 +36,17 @@ class Prompts {
   Button ShowMessage(int messageId, BoxKind kind = BoxKind::kOk) {
     return ShowMessage(messageId, kind, {}, std::string());
   }
+
+  // A question with a check box under it, its text message `checkBoxTextId`
+  // (such as "do not ask again"); `checked` tells whether the user ticked
+  // it. A prompt with no place for a box asks the question alone.
+  virtual Button ShowMessageWithCheckBox(int messageId, BoxKind kind,
+                                         const std::vector<std::string>& args, int checkBoxTextId,
+                                         bool& checked) {
+    (void)checkBoxTextId;
+    checked = false;
+    return ShowMessage(messageId, kind, args);
+  }
 };
 
 }  // namespace kz

@@ -13,4 +13,17 @@ ProcessRun RunCli(const CliOptions& options, const std::string& arguments) {
   return RunCommandLine(commandLine + " " + arguments);
 }
 
+std::string WithoutFindingWarnings(const std::string& output) {
+  std::string kept;
+  std::size_t at = 0;
+  while (at < output.size()) {
+    const std::size_t end = std::min(output.find('\n', at), output.size() - 1) + 1;
+    const std::string line = output.substr(at, end - at);
+    if (!(line.starts_with("kzmotion-cli ") && line.find(": warning: ") != std::string::npos))
+      kept += line;
+    at = end;
+  }
+  return kept;
+}
+
 }  // namespace kz::testing

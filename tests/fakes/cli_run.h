@@ -20,4 +20,8 @@ struct CliOptions {
 // Runs kzmotion-cli with `options` and then `arguments` through the shell.
 ProcessRun RunCli(const CliOptions& options, const std::string& arguments);
 
+// `output` without the lines that warn of what the physical check found,
+// for tests of what a command does regardless.
+std::string WithoutFindingWarnings(const std::string& output);
+
 }  // namespace kz::testing

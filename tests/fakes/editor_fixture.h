@@ -14,6 +14,11 @@
 
 namespace kz::testing {
 
+// Settings that turn off the question before a motion the robot may fall
+// in, for tests of commands whose motions (numbered values, arms rolled in)
+// stand on no robot: the question has tests of its own.
+inline constexpr std::string_view kNoFallQuestion = "\n[EDITOR]\nASK_BEFORE_FALL=0\n";
+
 // A main window with its document, started on a settings file of the test's
 // choosing in a temporary folder.
 class EditorFixture : public ::testing::Test {

@@ -38,6 +38,19 @@ Button ScriptedUi::ShowMessage(int messageId, BoxKind kind, const std::vector<st
               "message " + std::to_string(messageId) + " asked a question");
 }
 
+Button ScriptedUi::ShowMessageWithCheckBox(int messageId, BoxKind kind,
+                                           const std::vector<std::string>& args, int checkBoxTextId,
+                                           bool& checked) {
+  checked = false;
+  if (!checkBoxAnswers.empty()) {
+    checked = checkBoxAnswers.front();
+    checkBoxAnswers.pop_front();
+  }
+  const Button answer = ShowMessage(messageId, kind, args);
+  shown.back().checkBoxTextId = checkBoxTextId;
+  return answer;
+}
+
 std::optional<FileDialogAnswer> ScriptedUi::AskFile(const FileDialogRequest& request) {
   fileRequests.push_back(request);
   return Next<std::optional<FileDialogAnswer>>(fileAnswers, std::nullopt, "a file dialog opened");

@@ -29,11 +29,16 @@ class ScriptedUi : public ScriptedControls, public Prompts, public Dialogs {
     BoxKind kind;
     std::vector<std::string> args;
     std::string details;
+    int checkBoxTextId = 0;  // the box offered under the question, 0 for none
   };
 
   using Prompts::ShowMessage;
   Button ShowMessage(int messageId, BoxKind kind, const std::vector<std::string>& args,
                      const std::string& details) override;
+  // Answered from `answers`, the box ticked as `checkBoxAnswers` says
+  // (left clear when it says nothing).
+  Button ShowMessageWithCheckBox(int messageId, BoxKind kind, const std::vector<std::string>& args,
+                                 int checkBoxTextId, bool& checked) override;
   std::optional<FileDialogAnswer> AskFile(const FileDialogRequest& request) override;
   std::optional<std::uint32_t> AskColor(std::uint32_t initial) override;
   int RunModal(DialogLogic& logic) override;
@@ -46,6 +51,7 @@ class ScriptedUi : public ScriptedControls, public Prompts, public Dialogs {
   std::vector<int> shownIds() const;
 
   std::deque<Button> answers;                               // for questions
+  std::deque<bool> checkBoxAnswers;                         // ticked under a question
   std::deque<std::optional<FileDialogAnswer>> fileAnswers;  // nullopt = Cancel
   std::deque<std::optional<std::uint32_t>> colorAnswers;
   // A user's action in a modal dialog: `change` alters its controls as the
