@@ -201,6 +201,13 @@ TEST(PhysicalCheck, AnArmRolledIntoTheTorsoCollidesAndNamesThePair) {
   EXPECT_THAT(BalanceAt(StandardFigure(), timeline, 0.5).collidingOrOutOfLimit, IsEmpty());
 }
 
+TEST(PhysicalCheck, AnArmThatOnlyGrazesTheTorsoIsNoCollision) {
+  // The arm hangs 2 mm beside the torso: rolled in 3 degrees, the boxes meet
+  // by a few millimetres, which the robot's rounded shells take.
+  const ServoTimeline timeline = Timeline({{0, 0, {}}, {60, 60, {{17, 3}}, "CLOSE"}}, 180);
+  EXPECT_THAT(CheckRun(StandardFigure(), timeline), IsEmpty());
+}
+
 TEST(PhysicalCheck, AServoPastItsRangeIsALimitFinding) {
   // ID13 turns the head about the vertical: nothing else comes of it.
   struct Case {

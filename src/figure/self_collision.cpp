@@ -53,8 +53,19 @@ fcl::Transform3d Placement(const FigureSolid& solid) {
   return transform;
 }
 
+// The boxes enclose rounded shells, brackets and servo horns: two of them
+// grazing by a few millimetres is plastic flexing, not a limb driven into
+// another. Without this an arm hanging 2 mm beside the torso "collides" as
+// soon as its shoulder rolls in 1.5 degrees.
+constexpr double kGrazeMm = 3.0;
+
+fcl::Boxd CollisionBox(const Vec3& size) {
+  const auto inner = [](double extent) { return std::max(extent - 2 * kGrazeMm, 1.0); };
+  return fcl::Boxd(inner(size.x), inner(size.y), inner(size.z));
+}
+
 bool BoxesOverlap(const FigureSolid& a, const FigureSolid& b) {
-  const fcl::Boxd boxA(a.size.x, a.size.y, a.size.z), boxB(b.size.x, b.size.y, b.size.z);
+  const fcl::Boxd boxA = CollisionBox(a.size), boxB = CollisionBox(b.size);
   fcl::CollisionRequestd request;
   fcl::CollisionResultd result;
   return fcl::collide(&boxA, Placement(a), &boxB, Placement(b), request, result) > 0;
