@@ -118,7 +118,7 @@ int RunDump(const std::string& settingsPath, const GlobalOptions& options,
   // Messages would spoil the JSON on standard output.
   CliSession session(settingsPath, options, stderr);
   if (!LoadMotionWithPoses(session, *input)) return kFailed;
-  const std::string json = MotionJson(session.document.motion);
+  const std::string json = MotionJson(session.document.session.motion());
   std::fputs(json.c_str(), stdout);
   return kDone;
 }

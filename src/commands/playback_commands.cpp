@@ -16,7 +16,7 @@ constexpr int kPlaybackTimer = 0;
 
 bool RemoteSendCurrentPose(MotionDocument& document, EditorUi& ui) {
   if (!CommitEditor(document, ui)) return false;
-  const bool sent = SendToRobot(document, ui.prompts, document.currentPose);
+  const bool sent = SendToRobot(document, ui.prompts, document.session.currentPose());
   FollowLinkFailure(document, ui.controls);
   return sent;
 }
@@ -25,7 +25,7 @@ void TogglePlayback(MotionDocument& document, EditorUi& ui) {
   const bool start = ui.controls.IsChecked(ctl::kReplay) && document.poseCount() > 0;
   // The whole motion is checked before its first pose goes out, so that it
   // never stops half way for a value the robot must not get.
-  const bool refused = start && !PosesFitRobot(document.motion.poses, ui.prompts);
+  const bool refused = start && !PosesFitRobot(document.session.motion().poses, ui.prompts);
   if (start && !refused) {
     BeginPlayback(document);
     document.sentPose = -1;

@@ -66,12 +66,6 @@ int ScriptedUi::RunModal(DialogLogic& logic) {
   return 0;
 }
 
-void ScriptedUi::TrackChanges(MotionDocument& document) {
-  onTextChanged = [&document](int id) {
-    if (ctl::IsChangeTracked(id)) document.modified = true;
-  };
-}
-
 std::vector<int> ScriptedUi::shownIds() const {
   std::vector<int> ids;
   for (const Shown& entry : shown) ids.push_back(entry.id);

@@ -38,10 +38,6 @@ class ScriptedUi : public ScriptedControls, public Prompts, public Dialogs {
   std::optional<std::uint32_t> AskColor(std::uint32_t initial) override;
   int RunModal(DialogLogic& logic) override;
 
-  // Marks `document` modified on edits of the tracked fields, as the main
-  // window does.
-  void TrackChanges(MotionDocument& document);
-
   EditorUi ui() { return EditorUi{*this, *this, *this}; }
   std::vector<int> shownIds() const;
 

@@ -27,6 +27,7 @@
 
 #include "app/recovery_offer.h"
 #include "commands/recovery_files.h"
+#include "fakes/arrange_motion.h"
 #include "fakes/gui/editor_window_fixture.h"
 #include "fakes/motion_pieces.h"
 #include "fakes/scoped_env.h"
@@ -170,15 +171,21 @@ TEST_F(EditorWindowGuiTest, BuiltInEnglishTheWindowSpeaksEnglishAndItsTextsFit) 
   EXPECT_EQ(tabs.tabText(3), "ポーズ4") << "a pose's label is saved with it: never translated";
 }
 
-TEST_F(EditorWindowGuiTest, TypingInAServoFieldMarksModifiedButTheStartTimeDoesNot) {
-  StartWithPoses(0);
-  Click(ctl::kStartSync);
-  ASSERT_TRUE(Field(ctl::kStartTime).isEnabled());
-  document()->modified = false;
-  QTest::keyClicks(&Field(ctl::kStartTime), "5");
-  EXPECT_FALSE(document()->modified);
-  QTest::keyClicks(&Field(ctl::ServoField(7)), "5");
-  EXPECT_TRUE(document()->modified);
+// Text being typed is the window's: an unsaved edit in the title, taken
+// into the motion once the edit is finished.
+TEST_F(EditorWindowGuiTest, TypingIsAnUnsavedEditTakenWhenTheEditIsFinished) {
+  for (const int id : {ctl::kStartTime, ctl::ServoField(7)}) {
+    StartWithPoses(0);
+    Click(ctl::kStartSync);
+    ASSERT_TRUE(Field(ctl::kStartTime).isEnabled());
+    MarkAsSaved(*document());
+    Field(id).selectAll();
+    QTest::keyClicks(&Field(id), "5");
+    EXPECT_TRUE(window->windowTitle().contains("*")) << id;
+    EXPECT_FALSE(document()->session.IsModified()) << id << ": not taken while typed";
+    QTest::keyClick(&Field(id), Qt::Key_Return);
+    EXPECT_TRUE(document()->session.IsModified()) << id;
+  }
 }
 
 TEST_F(EditorWindowGuiTest, ClosingAnUnmodifiedEditorAsksNothing) {
@@ -223,7 +230,7 @@ TEST_F(EditorWindowGuiTest, EnterTakesTheTypedValueAndEscDoesNothing) {
   EXPECT_EQ(document()->current().servo[3], 123) << "Enter takes the value into the pose";
   EXPECT_EQ(field.text(), "123");
   EXPECT_EQ(field.selectedText(), "123");
-  EXPECT_TRUE(document()->modified);
+  EXPECT_TRUE(document()->session.IsModified());
 
   QTest::keyClick(&field, Qt::Key_Escape);
   QTest::keyClick(window.get(), Qt::Key_Escape);
@@ -293,7 +300,7 @@ class TypedValuesGuiTest : public EditorWindowGuiTest {
 TEST_F(TypedValuesGuiTest, LeavingAFieldTakesItsValueAndMarksTextThatIsNoValueWithoutLosingAny) {
   StartSaved();
   const QColor plainFrame = FrameColour(ctl::ServoField(0));
-  const std::size_t stepsBefore = document()->history.stepCount();
+  const std::size_t stepsBefore = document()->session.history().stepCount();
   TypeAndLeave(ctl::ServoField(16), "444");
   EXPECT_EQ(document()->current().servo[16], 444) << "taken when the field is left";
   EXPECT_EQ(window->windowTitle(), kEditedTitle);
@@ -308,7 +315,7 @@ TEST_F(TypedValuesGuiTest, LeavingAFieldTakesItsValueAndMarksTextThatIsNoValueWi
   EXPECT_EQ(Field(ctl::ServoField(0)).toolTip(), "ID2(股横回転): -1500～1500の整数");
   EXPECT_EQ(FrameColour(ctl::ServoField(0)), QColor(0xD0, 0x00, 0x00));
   EXPECT_EQ(FrameColour(ctl::ServoField(16)), plainFrame);
-  EXPECT_EQ(document()->history.stepCount(), stepsBefore + 1) << "one step, no step back";
+  EXPECT_EQ(document()->session.history().stepCount(), stepsBefore + 1) << "one step, no step back";
   ASSERT_FALSE(window->preview().isHidden());
   EXPECT_EQ(window->preview().shownAngles()[0], 0) << "the preview shows the pose as taken";
   EXPECT_EQ(window->preview().shownAngles()[16], 444 - SavedMotion().poses[0].servo[16]);
@@ -364,7 +371,7 @@ TEST_F(TypedValuesGuiTest, ATabChangeWithTextThatIsNoValueIsRefusedAndKeepsEvery
   ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgValueOutOfRange));
   EXPECT_THAT(ui.shown[0].args, ElementsAre(SystemText("ID2(股横回転)"), "-1500", "1500"));
   EXPECT_EQ(tabs.currentIndex(), 1);
-  EXPECT_EQ(document()->currentPose, 1);
+  EXPECT_EQ(document()->session.currentPose(), 1);
   EXPECT_EQ(QApplication::focusWidget(), &Field(ctl::ServoField(0)));
   EXPECT_EQ(Field(ctl::ServoField(0)).text(), "abc");
   EXPECT_EQ(document()->current().servo[16], 444);
@@ -406,7 +413,7 @@ TEST_F(TypedValuesGuiTest, ARefusedSaveKeepsTheMotionsFileNameAndTitle) {
   ui.fileAnswers = {FileDialogAnswer{folder.Path("new.KZI"), false}};
   QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgValueOutOfRange));
-  EXPECT_EQ(document()->editDataPath, "");
+  EXPECT_EQ(document()->session.file(), "");
   EXPECT_EQ(window->windowTitle(), "無題* - カゾモーションエディター");
   EXPECT_EQ(folder.Read("new.KZI"), "<missing>");
 }
@@ -443,7 +450,7 @@ TEST_F(TypedValuesGuiTest, TheLoopCountAndStartTimeRefuseTextOutsideTheirRange) 
   };
   for (const auto& c : cases) {
     StartSaved("", c.field == ctl::kStartTime);
-    const Motion before = document()->motion;
+    const Motion before = document()->session.motion();
     TypeAndLeave(c.field, c.typed);
     EXPECT_EQ(Field(c.field).toolTip(), QString("%1: %2～%3の整数").arg(c.name, c.lower, c.upper))
         << c.typed;
@@ -452,7 +459,7 @@ TEST_F(TypedValuesGuiTest, TheLoopCountAndStartTimeRefuseTextOutsideTheirRange) 
     ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgValueOutOfRange)) << c.typed;
     EXPECT_THAT(ui.shown[0].args, ElementsAre(SystemText(c.name), c.lower, c.upper)) << c.typed;
     EXPECT_EQ(QApplication::focusWidget(), &Field(c.field)) << c.typed;
-    EXPECT_EQ(document()->motion, before) << c.typed;
+    EXPECT_EQ(document()->session.motion(), before) << c.typed;
     EXPECT_EQ(SavedMotion().loopCount, 1) << c.typed;
     window.reset();
   }
@@ -473,8 +480,8 @@ TEST_F(EditorWindowGuiTest, PoseButtonsAndTabsWork) {
 
   Field(ctl::ServoField(2)).setText("999");
   QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(0).center());
-  EXPECT_EQ(document()->currentPose, 0);
-  EXPECT_EQ(document()->motion.poses[2].servo[2], 999) << "the pose left keeps its edit";
+  EXPECT_EQ(document()->session.currentPose(), 0);
+  EXPECT_EQ(document()->session.motion().poses[2].servo[2], 999) << "the pose left keeps its edit";
   EXPECT_FALSE(window->IsEnabled(ctl::kSwapPose)) << "the first pose has nothing to swap with";
 
   Click(ctl::kDeletePose);
@@ -488,7 +495,7 @@ TEST_F(EditorWindowGuiTest, ATabChangeWithTravelTime19ShowsMessage135AndStays) {
   QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(0).center());
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgTravelTimeTooShort));
   EXPECT_EQ(tabs.currentIndex(), 1);
-  EXPECT_EQ(document()->currentPose, 1);
+  EXPECT_EQ(document()->session.currentPose(), 1);
 }
 
 TEST_F(EditorWindowGuiTest, SpinsStepTheirFieldWithinTheRange) {
@@ -496,10 +503,10 @@ TEST_F(EditorWindowGuiTest, SpinsStepTheirFieldWithinTheRange) {
   QLineEdit& field = Field(ctl::ServoField(0));
   const auto arrows = Get<UpDown>(ctl::ServoSpin(0)).findChildren<QToolButton*>();
   ASSERT_EQ(arrows.size(), 2);
-  document()->modified = false;
+  MarkAsSaved(*document());
   QTest::mouseClick(arrows[0], Qt::LeftButton);
   EXPECT_EQ(field.text(), "31");
-  EXPECT_TRUE(document()->modified);
+  EXPECT_TRUE(document()->session.IsModified());
   QTest::keyClick(&field, Qt::Key_Down);
   QTest::keyClick(&field, Qt::Key_Down);
   EXPECT_EQ(field.text(), "29");
@@ -576,13 +583,13 @@ TEST_F(EditorWindowGuiTest, TheShortcutsWorkWithTheFocusInANumberField) {
   EXPECT_EQ(document()->current().servo[0], (before + "7").toInt());
 
   press(Qt::Key_PageUp, Qt::ControlModifier);
-  EXPECT_EQ(document()->currentPose, 1);
+  EXPECT_EQ(document()->session.currentPose(), 1);
   press(Qt::Key_PageDown, Qt::ControlModifier);
-  EXPECT_EQ(document()->currentPose, 2);
+  EXPECT_EQ(document()->session.currentPose(), 2);
   press(Qt::Key_PageUp, Qt::ControlModifier);
   press(Qt::Key_Insert);
   EXPECT_EQ(document()->poseCount(), 4);
-  EXPECT_EQ(document()->currentPose, 2);
+  EXPECT_EQ(document()->session.currentPose(), 2);
   press(Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(document()->poseCount(), 3);
 
@@ -590,7 +597,7 @@ TEST_F(EditorWindowGuiTest, TheShortcutsWorkWithTheFocusInANumberField) {
   EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("KZMOTION-POSE"));
   press(Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(document()->poseCount(), 4);
-  EXPECT_EQ(document()->currentPose, 3);
+  EXPECT_EQ(document()->session.currentPose(), 3);
   EXPECT_THAT(ui.shown, IsEmpty());
 }
 
@@ -728,7 +735,7 @@ TEST_F(EditorWindowGuiTest, ADroppedMotionFileOpensThroughTheUnsavedEditsQuestio
   EXPECT_EQ(document()->poseCount(), 2) << "Cancel keeps the motion";
   ui.answers = {Button::kNo};
   EXPECT_TRUE(drop(path));
-  EXPECT_EQ(document()->editDataPath, SystemText(path));
+  EXPECT_EQ(document()->session.file(), SystemText(path));
   EXPECT_EQ(document()->current().servo[1], 1);
   EXPECT_EQ(window->windowTitle(), "two.KZI - カゾモーションエディター");
 }
@@ -749,7 +756,7 @@ TEST_F(EditorWindowGuiTest, FileNewStartsAnEmptyMotionThroughMessage116) {
   Click(ctl::kAddPose);
   Field(ctl::kLoopCount).setText("5");
   QTest::keyClicks(&Field(ctl::ServoField(0)), "0");
-  ASSERT_TRUE(document()->modified);
+  ASSERT_TRUE(document()->session.IsModified());
   EXPECT_EQ(MenuItem(*window, "新規").shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
 
   ui.shown.clear();
@@ -762,7 +769,7 @@ TEST_F(EditorWindowGuiTest, FileNewStartsAnEmptyMotionThroughMessage116) {
   ui.answers = {Button::kNo};
   QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(document()->poseCount(), 0);
-  EXPECT_FALSE(document()->modified);
+  EXPECT_FALSE(document()->session.IsModified());
   EXPECT_EQ(window->windowTitle(), "カゾモーションエディター");
   EXPECT_EQ(Field(ctl::ServoField(0)).text(), "");
   EXPECT_EQ(Field(ctl::kLoopCount).text(), "3") << "as at a start";
@@ -775,7 +782,7 @@ TEST_F(EditorWindowGuiTest, FileNewStartsAnEmptyMotionThroughMessage116) {
   EXPECT_THAT(ui.shown, IsEmpty());
   QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(document()->poseCount(), 2);
-  EXPECT_EQ(document()->motion.loopCount, 5);
+  EXPECT_EQ(document()->session.motion().loopCount, 5);
 }
 
 TEST_F(EditorWindowGuiTest, CommandsWithNothingToActOnAreDisabled) {
