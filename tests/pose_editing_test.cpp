@@ -178,7 +178,7 @@ TEST_F(PoseEditingTest, OriginPoseWithoutPosesCreatesTheFirstPose) {
   EXPECT_TRUE(document->session.IsModified());
 }
 
-TEST_F(PoseEditingTest, OriginPoseWithPosesChangesOnlyTheEditorFields) {
+TEST_F(PoseEditingTest, OriginPoseWithPosesPutsTheStandardValuesIntoTheCurrentPose) {
   StartWithPoses(2);
   GiveStandardValues();
   ui.answers = {Button::kNo, Button::kYes};
