@@ -68,7 +68,6 @@ TEST_F(PoseEditingTest, AddingInsideTheMotionDerivesTheLabelAndMovesTheRestOn) {
     first.reserved[4] = 9;
     first.leftEye = 3 << 16;
   }
-  const Pose& first = document->current();
   AddPose(*document, editor);
   EXPECT_THAT(Tabs(), ElementsAre("ポーズ1", "ポーズ1-1", "ポーズ2", "ポーズ3"));
   const Pose& added = document->session.motion().poses[1];

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/control_ids.h"
-
 namespace kz::testing {
 namespace {
 

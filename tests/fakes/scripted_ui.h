@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "fakes/memory_controls.h"
-#include "model/motion_document.h"
 #include "ui/dialogs.h"
 #include "ui/editor_ui.h"
 #include "ui/prompts.h"
