@@ -30,12 +30,13 @@ class BinaryProgramTest : public EditorFixture {
  protected:
   void StartBare(int poses) {
     StartWithPoses(poses);
-    document->motion.startSound.clear();
-    document->motion.endSound.clear();
-    document->motion.startWait = 0;
-    document->motion.endWait = 0;
     document->standardValues = StandardValues{};
-    for (Pose& pose : document->motion.poses) {
+    ArrangeMotion arrange(*document);
+    arrange.motion().startSound.clear();
+    arrange.motion().endSound.clear();
+    arrange.motion().startWait = 0;
+    arrange.motion().endWait = 0;
+    for (Pose& pose : arrange.motion().poses) {
       pose.servo.fill(0);
       pose.travelTime = 60;
       pose.holdTime = 0;
@@ -47,23 +48,22 @@ class BinaryProgramTest : public EditorFixture {
 
   std::string PoseBytes(int index) const {
     std::string out;
-    EncodeBinaryPose(document->motion.poses[static_cast<std::size_t>(index)],
+    EncodeBinaryPose(document->session.motion().poses[static_cast<std::size_t>(index)],
                      BinaryProgramOptionsOf(*document), out);
     return out;
   }
 
   // The program the codec makes of the document's motion from `base`.
   std::string Program(std::uint32_t base) const {
-    return BuildBinaryProgram(document->motion, BinaryProgramOptionsOf(*document), base)
+    return BuildBinaryProgram(document->session.motion(), BinaryProgramOptionsOf(*document), base)
         .value_or("<refused>");
   }
 };
 
 TEST_F(BinaryProgramTest, ANewImageOfItsOwnReplacesTheFileSilently) {
   StartBare(1);
-  Pose& pose = document->motion.poses[0];
-  pose.servo[0] = -1;
-  pose.servo[1] = 300;
+  ArrangeMotion(*document).pose(0).servo[0] = -1;
+  ArrangeMotion(*document).pose(0).servo[1] = 300;
   (*document->standardValues)[1] = 44;
   document->programTorque = 0x1234;
 
@@ -79,7 +79,7 @@ TEST_F(BinaryProgramTest, ANewImageOfItsOwnReplacesTheFileSilently) {
 
 TEST_F(BinaryProgramTest, TheMotionsLoopCountsDownAndJumpsBackIntoTheNewImage) {
   StartBare(1);
-  document->motion.loopCount = 3;
+  ArrangeMotion(*document).motion().loopCount = 3;
   ASSERT_TRUE(WriteBinaryProgram(*document, editor, folder.Path("TEMP.BIN"), 0));
   const std::string written = folder.Read("TEMP.BIN");
   EXPECT_EQ(written, Program(kDirectExecBase));
@@ -98,13 +98,13 @@ TEST_F(BinaryProgramTest, AnEndSoundWithoutAWaitOffersTwoSeconds) {
   } cases[] = {{Button::kYes, 120, Bytes({0x88, 0x78})}, {Button::kNo, 0, ""}};
   for (const auto& c : cases) {
     StartBare(1);
-    document->motion.endSound = "voice\\Y153.wav";
+    ArrangeMotion(*document).motion().endSound = "voice\\Y153.wav";
     ui.shown.clear();
     ui.answers = {c.answer};
     ASSERT_TRUE(WriteBinaryProgram(*document, editor, folder.Path("TEMP.BIN"), 0));
     ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgEndSoundNeedsWait));
     EXPECT_EQ(ui.shown[0].kind, BoxKind::kYesNoQuestion);
-    EXPECT_EQ(document->motion.endWait, c.endWait);
+    EXPECT_EQ(document->session.motion().endWait, c.endWait);
     const std::string sound = Bytes({0x90, 0x00, 0x04, 0x00, 0x00, 0x0F}) + "voice\\Y153.wav" +
                               Bytes({0x00, 0x90, 0xE0, 0x01, 0x00, 0x00, 0x01, 0x01});
     EXPECT_EQ(folder.Read("TEMP.BIN"), PoseBytes(0) + sound + c.wait + kEnd);
@@ -114,7 +114,7 @@ TEST_F(BinaryProgramTest, AnEndSoundWithoutAWaitOffersTwoSeconds) {
 TEST_F(BinaryProgramTest, AnExistingImageIsWrittenFromItsOffsetAndKeepsTheRest) {
   StartBare(1);
   folder.Write("STARTUP.BIN", std::string(400, '\xAA'));
-  document->motion.loopCount = 2;
+  ArrangeMotion(*document).motion().loopCount = 2;
   ASSERT_TRUE(WriteBinaryProgram(*document, editor, folder.Path("STARTUP.BIN"), 16));
   const std::string image = folder.Read("STARTUP.BIN");
   const std::string program = Program(16);
@@ -148,7 +148,7 @@ class DispatchTest : public BinaryProgramTest {
 };
 
 TEST_F(DispatchTest, TheWriteCommandAppendsTheProgramAndPointsTheEntryAtIt) {
-  document->modified = true;
+  MarkUnsaved(*document);
   ui.fileAnswers.push_back(FileDialogAnswer{ImagePath(), true});
   ui.modalCommands = {kIdOk, kIdOk};
   ASSERT_TRUE(WriteMotionProgram(*document, editor));
@@ -166,7 +166,8 @@ TEST_F(DispatchTest, TheWriteCommandAppendsTheProgramAndPointsTheEntryAtIt) {
   EXPECT_EQ(folder.Read("STARTUP.BIN"), expected);
   EXPECT_EQ(settings().ReadText("POSE", "PATH", "", 260), ImagePath());
   EXPECT_EQ(settings().ReadInt("PROGRAM", "BINARY_DISPATCH", 0), 23);
-  EXPECT_TRUE(document->modified) << "the image cannot be read back: the edits stay to be saved";
+  EXPECT_TRUE(document->session.IsModified())
+      << "the image cannot be read back: the edits stay to be saved";
 }
 
 TEST_F(DispatchTest, OnlyAFileThatReachesTheDispatchAreaIsPatched) {
@@ -227,18 +228,20 @@ TEST_F(DispatchTest, FailuresLeaveTheImageAlone) {
 }
 
 TEST_F(DispatchTest, ASoundNameTooLongIsRefusedBeforeAnythingHappens) {
-  document->motion.endSound = std::string(127, 'a');
+  ArrangeMotion(*document).motion().endSound = std::string(127, 'a');
   EXPECT_FALSE(WriteBinaryProgram(*document, editor, ImagePath(), kDispatchMode));
   EXPECT_FALSE(WriteBinaryProgram(*document, editor, folder.Path("NEW.BIN"), 0));
   ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgSoundNameTooLong, kMsgSoundNameTooLong));
   EXPECT_EQ(ui.shown[0].kind, BoxKind::kExclamation);
-  EXPECT_THAT(ui.shown[0].args, ElementsAre(document->motion.endSound, "126"));
+  EXPECT_THAT(ui.shown[0].args, ElementsAre(document->session.motion().endSound, "126"));
   EXPECT_THAT(ui.modalTemplates, IsEmpty()) << "no word is asked for";
   EXPECT_EQ(folder.Read("STARTUP.BIN"), image);
   EXPECT_EQ(folder.Read("NEW.BIN"), "<missing>");
 
-  document->motion.endSound.pop_back();  // 126 bytes fit: counted 127 with the zero
-  document->motion.endWait = 1;
+  ArrangeMotion(*document)
+      .motion()
+      .endSound.pop_back();  // 126 bytes fit: counted 127 with the zero
+  ArrangeMotion(*document).motion().endWait = 1;
   ASSERT_TRUE(WriteBinaryProgram(*document, editor, folder.Path("NEW.BIN"), 0));
   EXPECT_EQ(folder.Read("NEW.BIN").substr(147 * 2 + 5, 2), Bytes({0x7F, 'a'}));
 }
@@ -247,7 +250,7 @@ TEST_F(DispatchTest, ASoundNameNoProgramCanCarryIsRefusedBeforeAnythingHappens) 
   for (const char* name : {"a\"b.wav", "<b>.wav", "c>.wav"}) {
     SCOPED_TRACE(name);
     ui.shown.clear();
-    document->motion.startSound = name;
+    ArrangeMotion(*document).motion().startSound = name;
     EXPECT_FALSE(WriteBinaryProgram(*document, editor, ImagePath(), kDispatchMode));
     EXPECT_FALSE(WriteBinaryProgram(*document, editor, folder.Path("NEW.BIN"), 0));
     ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgSoundNameUnfit, kMsgSoundNameUnfit));

@@ -51,7 +51,7 @@ class BinaryProgramWindowTest : public ::testing::Test {
     ui.fileAnswers = {FileDialogAnswer{folder.Path("WALK.KZI"), false}};
     Click(ctl::kSaveEditData);
     ASSERT_NE(folder.Read("WALK.KZI"), "<missing>");
-    ASSERT_FALSE(document().modified);
+    ASSERT_FALSE(document().session.IsModified());
     ui.SetText(ctl::ServoField(1), "75");  // an edit not saved yet
     ui.shown.clear();
     ui.fileRequests.clear();
@@ -70,7 +70,7 @@ class BinaryProgramWindowTest : public ::testing::Test {
 
   // The program of the motion as it stands, with its first byte at `base`.
   std::string Program(std::uint32_t base) {
-    return BuildBinaryProgram(document().motion, BinaryProgramOptionsOf(document()), base)
+    return BuildBinaryProgram(document().session.motion(), BinaryProgramOptionsOf(document()), base)
         .value_or("<refused>");
   }
 
@@ -87,7 +87,7 @@ TEST_F(BinaryProgramWindowTest, ANewBinIsTheImageTheToolWrites) {
   EXPECT_EQ(ui.fileRequests[0].defaultExtension, "BIN");
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgBinaryWritten));
   EXPECT_THAT(ui.modalTemplates, ElementsAre(CDryRunDlg::kTemplateId)) << "no word is asked";
-  EXPECT_TRUE(document().modified) << "a program is not the motion's file";
+  EXPECT_TRUE(document().session.IsModified()) << "a program is not the motion's file";
   EXPECT_EQ(Settings(folder.Path("KZMotion.ini")).ReadText("POSE", "PATH", "", 260),
             folder.Path("WALK.BIN"));
 
@@ -118,7 +118,7 @@ TEST_F(BinaryProgramWindowTest, AnImageWrittenBeforeIsWrittenAnewWithoutAWord) {
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgBinaryWritten));
   EXPECT_THAT(ui.modalTemplates, ElementsAre(CDryRunDlg::kTemplateId));
   EXPECT_EQ(folder.Read("WALK.BIN"), Program(kDirectExecBase));
-  EXPECT_EQ(document().motion.poses[1].servo[2], -30);
+  EXPECT_EQ(document().session.motion().poses[1].servo[2], -30);
 }
 
 TEST_F(BinaryProgramWindowTest, ACardsImageIsPatchedForTheWordTypedWithoutTheWordFile) {
@@ -147,7 +147,7 @@ TEST_F(BinaryProgramWindowTest, ACardsImageIsPatchedForTheWordTypedWithoutTheWor
   std::string expected = image;
   expected.replace(0x100B, 4, Bytes({0x00, 0x00, 0x03, 0x00}));  // the old length
   EXPECT_EQ(folder.Read("STARTUP.BIN"), expected + Program(0x30000));
-  EXPECT_TRUE(document().modified) << "a program is not the motion's file";
+  EXPECT_TRUE(document().session.IsModified()) << "a program is not the motion's file";
 }
 
 }  // namespace

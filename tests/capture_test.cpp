@@ -60,11 +60,11 @@ class CaptureTest : public EditorFixture {
       for (int k = 0; k < kServoCount; ++k) pose.servo[k] = static_cast<std::int16_t>(100 * i + k);
       pose.travelTime = 40;
       pose.label = SystemText("ポーズ" + std::to_string(i + 1));
-      document->motion.poses.push_back(pose);
+      ArrangeMotion(*document).motion().poses.push_back(pose);
     }
     if (count > 0) {
-      document->motion.poses.back().flags |= kStartSynchronised;
-      document->motion.poses.back().startTime = 9;
+      ArrangeMotion(*document).motion().poses.back().flags |= kStartSynchronised;
+      ArrangeMotion(*document).motion().poses.back().startTime = 9;
     }
   }
 };
@@ -83,12 +83,12 @@ TEST_F(CaptureTest, ServoValuesGoIntoTheEditorOnceTheRobotHasCaptured) {
       EXPECT_THAT(ui.shown, IsEmpty());
       EXPECT_EQ(Field(0), 1000);
       EXPECT_EQ(Field(19), 1019);
-      EXPECT_EQ(document->motion.poses[0].servo[0], 0) << "the pose takes them at the next commit";
-      EXPECT_TRUE(document->modified);
+      EXPECT_EQ(document->session.motion().poses[0].servo[0], 1000) << "the pose takes them";
+      EXPECT_TRUE(document->session.IsModified());
     } else {
       EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgNothingCaptured)) << c.state;
       EXPECT_EQ(Field(0), 0);
-      EXPECT_FALSE(document->modified);
+      EXPECT_FALSE(document->session.IsModified());
     }
   }
 }
@@ -113,17 +113,17 @@ TEST_F(CaptureTest, ValuesOutOfRangeLeaveTheirFieldAndANewFirstPoseTakesTheRest)
   ASSERT_TRUE(CapturePose(*document, editor));
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgAddCapturedPose));
   ASSERT_EQ(document->poseCount(), 1);
-  const Pose& pose = document->motion.poses[0];
+  const Pose& pose = document->session.motion().poses[0];
   EXPECT_EQ(pose.servo[0], -1500);
   EXPECT_EQ(pose.servo[19], 1019);
   EXPECT_EQ(pose.travelTime, 60);
   EXPECT_EQ(pose.flags, kBrightnessLimit);
   EXPECT_EQ(pose.leftEye, document->defaultLedColor);
   EXPECT_THAT(Tabs(), ElementsAre("ポーズ1"));
-  EXPECT_EQ(document->currentPose, 0);
+  EXPECT_EQ(document->session.currentPose(), 0);
   EXPECT_EQ(Field(19), 1019) << "shown";
   EXPECT_TRUE(ui.IsEnabled(ctl::kAddPose));
-  EXPECT_TRUE(document->modified);
+  EXPECT_TRUE(document->session.IsModified());
 }
 
 TEST_F(CaptureTest, AnEmptyMotionAsksBeforeCreatingAPose) {
@@ -132,7 +132,7 @@ TEST_F(CaptureTest, AnEmptyMotionAsksBeforeCreatingAPose) {
   ui.answers = {Button::kNo};
   EXPECT_FALSE(CapturePose(*document, editor));
   EXPECT_EQ(document->poseCount(), 0);
-  EXPECT_FALSE(document->modified);
+  EXPECT_FALSE(document->session.IsModified());
 }
 
 TEST_F(CaptureTest, TheLastPoseShownAsksWhetherToAddOrReplace) {
@@ -148,15 +148,15 @@ TEST_F(CaptureTest, TheLastPoseShownAsksWhetherToAddOrReplace) {
     EXPECT_EQ(ui.shown[0].kind, BoxKind::kYesNoQuestion);
     if (answer == Button::kYes) {
       EXPECT_THAT(Tabs(), ElementsAre("ポーズ1", "ポーズ2", "ポーズ3"));
-      EXPECT_EQ(document->currentPose, 2);
+      EXPECT_EQ(document->session.currentPose(), 2);
     } else {
       EXPECT_EQ(document->poseCount(), 2);
-      EXPECT_EQ(document->currentPose, 1);
+      EXPECT_EQ(document->session.currentPose(), 1);
     }
     EXPECT_EQ(Field(0), 1000) << "in the editor of the pose now shown";
     ASSERT_TRUE(CommitEditor(*document, editor));
     EXPECT_EQ(document->current().servo[0], 1000);
-    EXPECT_EQ(document->motion.poses[1].servo[0], answer == Button::kYes ? 100 : 1000);
+    EXPECT_EQ(document->session.motion().poses[1].servo[0], answer == Button::kYes ? 100 : 1000);
   }
 }
 
@@ -176,7 +176,7 @@ TEST_F(CaptureTest, AFileThatIsNotOneRecordIsNotRead) {
   EXPECT_FALSE(CapturePose(*document, editor));
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgCaptureReadFailed));
   EXPECT_EQ(Field(0), 0);
-  EXPECT_FALSE(document->modified);
+  EXPECT_FALSE(document->session.IsModified());
 }
 
 TEST_F(CaptureTest, OverFlashAirTheRecordIsDownloaded) {
@@ -217,8 +217,8 @@ TEST_F(CaptureTest, WithoutAWindowTheCaptureBecomesANewLastPose) {
   WriteCapture(kCaptureTaken, 1501);
   ASSERT_TRUE(AppendCapturedPose(*document, ui));
   ASSERT_EQ(document->poseCount(), 3);
-  EXPECT_EQ(document->currentPose, 2);
-  const Pose& added = document->motion.poses[2];
+  EXPECT_EQ(document->session.currentPose(), 2);
+  const Pose& added = document->session.motion().poses[2];
   EXPECT_EQ(LabelOf(2), "ポーズ3");
   EXPECT_EQ(added.servo[0], 100) << "1501 does not fit: the copied value stays";
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgCapturedServosKept));
@@ -227,8 +227,8 @@ TEST_F(CaptureTest, WithoutAWindowTheCaptureBecomesANewLastPose) {
   EXPECT_EQ(added.travelTime, 40);
   EXPECT_EQ(added.flags & kStartSynchronised, 0u);
   EXPECT_EQ(added.startTime, 0);
-  EXPECT_EQ(document->motion.poses[1].servo[1], 101) << "the last pose is kept";
-  EXPECT_TRUE(document->modified);
+  EXPECT_EQ(document->session.motion().poses[1].servo[1], 101) << "the last pose is kept";
+  EXPECT_TRUE(document->session.IsModified());
 
   // An empty motion: a new pose with the values as measured.
   StartWithoutWindow(0);
@@ -236,8 +236,8 @@ TEST_F(CaptureTest, WithoutAWindowTheCaptureBecomesANewLastPose) {
   WriteCapture(kCaptureTaken, -1500);
   ASSERT_TRUE(AppendCapturedPose(*document, ui));
   ASSERT_EQ(document->poseCount(), 1);
-  EXPECT_EQ(document->currentPose, 0);
-  const Pose& first = document->motion.poses[0];
+  EXPECT_EQ(document->session.currentPose(), 0);
+  const Pose& first = document->session.motion().poses[0];
   EXPECT_EQ(LabelOf(0), "ポーズ1");
   EXPECT_EQ(first.servo[0], -1500);
   EXPECT_EQ(first.servo[19], 1019);
@@ -275,16 +275,19 @@ TEST_F(CaptureTest, WithoutAWindowARefusedCaptureLeavesTheMotionAsItWas) {
     SCOPED_TRACE(c.what);
     WriteSettings("[REMOTE]\nFOLDER_DIRECTORY=" + folder.Path("card/") + "\n" + c.settings);
     StartWithoutWindow(c.poses);
-    for (Pose& pose : document->motion.poses) pose.travelTime = c.travelTime;
-    const auto before = document->motion.poses;
+    {
+      ArrangeMotion arrange(*document);
+      for (Pose& pose : arrange.motion().poses) pose.travelTime = c.travelTime;
+    }
+    const auto before = document->session.motion().poses;
     ui.shown.clear();
     WriteCapture(c.state);
     EXPECT_FALSE(AppendCapturedPose(*document, ui));
     EXPECT_THAT(ui.shownIds(), ::testing::ElementsAreArray(c.shown));
     EXPECT_EQ(document->poseCount(), c.poses);
     for (std::size_t i = 0; i < before.size(); ++i)
-      EXPECT_EQ(document->motion.poses[i].servo, before[i].servo) << i;
-    EXPECT_FALSE(document->modified);
+      EXPECT_EQ(document->session.motion().poses[i].servo, before[i].servo) << i;
+    EXPECT_FALSE(document->session.IsModified());
   }
 
   // Without the speed check a short travel time is taken.
@@ -293,7 +296,7 @@ TEST_F(CaptureTest, WithoutAWindowARefusedCaptureLeavesTheMotionAsItWas) {
   StartWithoutWindow(0);
   WriteCapture();
   EXPECT_TRUE(AppendCapturedPose(*document, ui));
-  EXPECT_EQ(document->motion.poses[0].travelTime, 1);
+  EXPECT_EQ(document->session.motion().poses[0].travelTime, 1);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ class CliBinaryTest : public kz::testing::EditorFixture {
   // The program the window would write for the document, from `base`: the
   // settings' loop count of 2.
   std::string Program(std::uint32_t base) const {
-    kz::Motion motion = document->motion;
+    kz::Motion motion = document->session.motion();
     motion.loopCount = 2;
     motion.backAndForth = false;
     return kz::BuildBinaryProgram(motion, kz::BinaryProgramOptionsOf(*document), base)

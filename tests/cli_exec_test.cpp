@@ -70,7 +70,7 @@ TEST_F(CliExecTest, ModelTwoOverFlashAirUploadsTheBinaryProgram) {
   const ProcessRun run =
       Run(folder.Path("walk.KZI") + " --model 2 --flashair 127.0.0.1:" + std::to_string(port));
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  Motion motion = document->motion;  // as the settings' loop count runs it
+  Motion motion = document->session.motion();  // as the settings' loop count runs it
   motion.loopCount = 2;
   motion.backAndForth = false;
   EXPECT_EQ(Addon("TEMP.BIN"),

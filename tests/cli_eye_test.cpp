@@ -14,7 +14,7 @@ class CliEyeTest : public EditorFixture {
  protected:
   void SetUp() override {
     StartWithPoses(2);
-    program = *BuildProgramText(document->motion, ProgramOptions{});
+    program = *BuildProgramText(document->session.motion(), ProgramOptions{});
     folder.Write("walk.KM4", program);
   }
   ProcessRun Run(const std::string& arguments) {
@@ -27,12 +27,13 @@ TEST_F(CliEyeTest, ConvertsInPlaceAndSaysHowMany) {
   const ProcessRun run = Run(folder.Path("walk.KM4") + " --right 5 --left 3");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(run.output, "プログラムの書き換えに成功しました。\nLEDデータを2ヶ所書き変えました。\n");
-  for (Pose& pose : document->motion.poses) {
+  Motion expected = document->session.motion();
+  for (Pose& pose : expected.poses) {
     pose.leftEye = 3 << 16;
     pose.rightEye = 5 << 16;
     pose.flags = 0;
   }
-  EXPECT_EQ(folder.Read("walk.KM4"), *BuildProgramText(document->motion, ProgramOptions{}));
+  EXPECT_EQ(folder.Read("walk.KM4"), *BuildProgramText(expected, ProgramOptions{}));
 }
 
 TEST_F(CliEyeTest, BadCommandLinesAndUnconvertibleFilesChangeNothing) {

@@ -100,11 +100,14 @@ class CliLinkTest : public EditorFixture {
         "[GENERAL]\nKAZO_MODEL=2\n[POSE]\nSPEED_CHECK=0\nPROGRAM_TORQUE=70\n"
         "[REMOTE]\nSLOW_CHECK=1\nSLOW_RATIO=2\n");
     StartWithPoses(3);
-    for (Pose& pose : document->motion.poses) {
-      pose.travelTime = 1;
-      pose.holdTime = 0;
+    {
+      ArrangeMotion arrange(*document);
+      for (Pose& pose : arrange.motion().poses) {
+        pose.travelTime = 1;
+        pose.holdTime = 0;
+      }
+      arrange.pose(2).travelTime = 3;  // 6 at the slow ratio
     }
-    document->motion.poses[2].travelTime = 3;  // 6 at the slow ratio
     ShowPose(*document, ui);
     ui.WriteNumber(ctl::kLoopCount, 2);
     ui.SetChecked(ctl::kBackAndForth, true);
@@ -156,7 +159,8 @@ TEST_F(CliLinkTest, RecordWritesThePoseAsTheSettingsSendIt) {
   ASSERT_EQ(record.size(), kPoseRecordSize);
   EXPECT_EQ(record[0], '\x06') << "travel 3 at slow ratio 2";
   EXPECT_EQ(record[1], '\x46') << "model 2: torque 70";
-  EXPECT_EQ(record, PoseRecord(document->motion.poses[2], PoseRecordOptionsOf(*document)));
+  EXPECT_EQ(record,
+            PoseRecord(document->session.motion().poses[2], PoseRecordOptionsOf(*document)));
 
   const struct {
     std::string arguments;
@@ -179,7 +183,7 @@ TEST_F(CliLinkTest, SendWritesOnePoseToTheCard) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(WithoutFindingWarnings(run.output), "pose 2 ポーズ2\n");
   EXPECT_EQ(Addon("SERVO.LOG"),
-            PoseRecord(document->motion.poses[1], PoseRecordOptionsOf(*document)));
+            PoseRecord(document->session.motion().poses[1], PoseRecordOptionsOf(*document)));
 
   fs::remove_all(folder.Path("card/ADDON"));
   const ProcessRun noAddon = Run("send " + Motion() + " --pose 2 --card " + Card());
@@ -199,17 +203,18 @@ TEST_F(CliLinkTest, PlayFollowsTheLoopCountAndBackAndForthOfTheFile) {
             "pose 1 ポーズ1\npose 2 ポーズ2\npose 3 ポーズ3\npose 2 ポーズ2\npose 1 ポーズ1\n"
             "pose 1 ポーズ1\npose 2 ポーズ2\npose 3 ポーズ3\npose 2 ポーズ2\npose 1 ポーズ1\n");
   EXPECT_EQ(Addon("SERVO.LOG"),
-            PoseRecord(document->motion.poses[0], PoseRecordOptionsOf(*document)));
+            PoseRecord(document->session.motion().poses[0], PoseRecordOptionsOf(*document)));
 }
 
 TEST_F(CliLinkTest, CtrlCStopsPlayAndClearsThePoseFile) {
-  document->motion.poses[0].travelTime = 600;  // 20 s at the slow ratio: stopped long before
+  ArrangeMotion(*document).motion().poses[0].travelTime =
+      600;  // 20 s at the slow ratio: stopped long before
   ShowPose(*document, ui);
   SaveMotion("slow.KZI");
   CliChild child({"--settings", SettingsPath(), "play", folder.Path("slow.KZI"), "--card", Card()});
   ASSERT_TRUE(child.WaitFor("pose 1 ポーズ1\n"));
   EXPECT_EQ(Addon("SERVO.LOG"),
-            PoseRecord(document->motion.poses[0], PoseRecordOptionsOf(*document)));
+            PoseRecord(document->session.motion().poses[0], PoseRecordOptionsOf(*document)));
   child.Signal(SIGINT);
   const ProcessRun run = child.Finish();
   EXPECT_EQ(run.exitCode, 130);
@@ -218,7 +223,7 @@ TEST_F(CliLinkTest, CtrlCStopsPlayAndClearsThePoseFile) {
 }
 
 TEST_F(CliLinkTest, CtrlCEndsPlayOverWiFiAtOnceEvenInTheMiddleOfARequest) {
-  document->motion.poses[0].travelTime = 600;
+  ArrangeMotion(*document).motion().poses[0].travelTime = 600;
   ShowPose(*document, ui);
   SaveMotion("slow.KZI");
 
@@ -231,7 +236,7 @@ TEST_F(CliLinkTest, CtrlCEndsPlayOverWiFiAtOnceEvenInTheMiddleOfARequest) {
                     "127.0.0.1:" + std::to_string(port)});
     ASSERT_TRUE(child.WaitFor("pose 1 ポーズ1\n"));
     EXPECT_EQ(Addon("SERVO.LOG"),
-              PoseRecord(document->motion.poses[0], PoseRecordOptionsOf(*document)));
+              PoseRecord(document->session.motion().poses[0], PoseRecordOptionsOf(*document)));
     child.Signal(SIGINT);
     const ProcessRun run = child.Finish();
     EXPECT_EQ(run.exitCode, 130) << run.output;
@@ -365,7 +370,7 @@ TEST_F(CliLinkTest, SendAndCaptureOverFlashAir) {
   const ProcessRun send = Run("send " + Motion() + " --pose 1 --flashair " + host);
   ASSERT_EQ(send.exitCode, 0) << send.output;
   EXPECT_EQ(Addon("SERVO.LOG"),
-            PoseRecord(document->motion.poses[0], PoseRecordOptionsOf(*document)));
+            PoseRecord(document->session.motion().poses[0], PoseRecordOptionsOf(*document)));
 
   WriteCapture(kCaptureTaken, 321);
   const ProcessRun capture = Run("capture --flashair " + host + " -o " + Motion());

@@ -39,7 +39,7 @@ class CliMotionTest : public kz::testing::EditorFixture {
   void SetUp() override {
     WriteSettings("[POSE]\nLOOP_COUNT=2\n");
     StartWithPoses(2);
-    document->motion.poses[1].label = kz::SystemText("歩く");
+    kz::testing::ArrangeMotion(*document).pose(1).label = kz::SystemText("歩く");
     document->setupOverride = kSampleSetup;
     ASSERT_TRUE(kz::LoadStandardValues(*document, editor));
     ui.fileAnswers.push_back(kz::FileDialogAnswer{folder.Path("walk.KZI"), false});
@@ -90,7 +90,7 @@ TEST_F(CliMotionTest, WriteReadAndDumpWorkOnTheEditorsFiles) {
       Run("write " + folder.Path("walk.KZI") + " -o " + folder.Path("walk.KM4"));
   EXPECT_EQ(write.exitCode, 0) << write.output;
   EXPECT_EQ(WithoutFindingWarnings(write.output), "モーションプログラムの書出しに成功しました\n");
-  kz::Motion looped = document->motion;
+  kz::Motion looped = document->session.motion();
   looped.loopCount = 2;
   EXPECT_EQ(folder.Read("walk.KM4"),
             kz::BuildProgramText(looped, {.standardValues = *document->standardValues}))
@@ -176,7 +176,7 @@ TEST_F(CliMotionTest, LanguageEnGivesEnglishMessagesAndTheSameExitCodes) {
 // with the motion's first pose shown: a travel time under 20 while the speed
 // check is on, and no pose at all.
 TEST_F(CliMotionTest, AShortFirstTravelTimeIsRefusedAsTheEditorRefusesIt) {
-  kz::Motion motion = document->motion;
+  kz::Motion motion = document->session.motion();
   motion.poses[0].travelTime = 10;
   const std::string shortFirst = folder.Write("short.KZI", kz::EncodeEditData(motion));
   const std::string program = folder.Write(

@@ -89,7 +89,7 @@ std::vector<FieldRow> Rows() {
        3000,
        soundDialog,
        {},
-       [](DialogNumberFieldsTest& t) { return t.document->motion.startWait; }},
+       [](DialogNumberFieldsTest& t) { return t.document->session.motion().startWait; }},
       {"end wait",
        sound::kWait,
        "待ち時間",
@@ -97,7 +97,7 @@ std::vector<FieldRow> Rows() {
        3000,
        soundDialog,
        {Pick(sound::kShowEnd, sound::kShowStart)},
-       [](DialogNumberFieldsTest& t) { return t.document->motion.endWait; }},
+       [](DialogNumberFieldsTest& t) { return t.document->session.motion().endWait; }},
       {"slow-replay ratio",
        param::kSlowRatio,
        "サーボ低速　再生時間",
@@ -156,7 +156,7 @@ TEST_F(DialogNumberFieldsTest, EachFieldTakesAWholeNumberWithinItsRangeAndRefuse
                                                 std::to_string(row.upper)));
       EXPECT_EQ(row.stored(*this), before);
       EXPECT_EQ(folder.Read("KZMotion.ini"), settings) << "no setting written";
-      EXPECT_FALSE(document->modified);
+      EXPECT_FALSE(document->session.IsModified());
     }
     for (const int edge : {row.lower, row.upper}) {
       ui.shown.clear();
@@ -167,7 +167,7 @@ TEST_F(DialogNumberFieldsTest, EachFieldTakesAWholeNumberWithinItsRangeAndRefuse
       EXPECT_THAT(ui.shown, IsEmpty()) << edge;
       EXPECT_EQ(row.stored(*this), edge);
     }
-    document->modified = false;
+    MarkAsSaved(*document);
   }
 }
 
@@ -175,11 +175,11 @@ TEST_F(DialogNumberFieldsTest, EachFieldTakesAWholeNumberWithinItsRangeAndRefuse
 // is not the user's: OK keeps it as it is. The recognition number alone must
 // name a dispatch entry, whatever was preset.
 TEST_F(DialogNumberFieldsTest, AValueShownAsItCameIsKeptButTheRecognitionNumberIsChecked) {
-  document->motion.startWait = 5000;
-  document->motion.endWait = -3;
+  ArrangeMotion(*document).motion().startWait = 5000;
+  ArrangeMotion(*document).motion().endWait = -3;
   EXPECT_TRUE(Run([&] { return EditStartEndProcessing(*document, editor); }, {Click(kIdOk)}));
-  EXPECT_EQ(document->motion.startWait, 5000);
-  EXPECT_EQ(document->motion.endWait, -3);
+  EXPECT_EQ(document->session.motion().startWait, 5000);
+  EXPECT_EQ(document->session.motion().endWait, -3);
 
   document->slowRatio = 0;
   document->programTorque = 250;

@@ -36,7 +36,7 @@ std::string ReadSample() {
 // forth or not, as direct execution places it.
 std::optional<std::string> ProgramWith(const MotionDocument& document, int loopCount,
                                        bool backAndForth) {
-  Motion motion = document.motion;
+  Motion motion = document.session.motion();
   motion.loopCount = loopCount;
   motion.backAndForth = backAndForth;
   return BuildBinaryProgram(motion, BinaryProgramOptionsOf(document), kDirectExecBase);
@@ -297,7 +297,7 @@ TEST_F(DirectExecuteTest, AGivenProgramOrMotionNeedsNoWindow) {
   // Model 2 runs the motion's own loop settings, whatever the window shows.
   StartOn(2);
   folder.Write("root/STARTUP.BIN", std::string(kDirectExecBase, '\xAA'));
-  document->motion.loopCount = 2;
+  ArrangeMotion(*document).motion().loopCount = 2;
   ui.WriteNumber(ctl::kLoopCount, 5);
   EXPECT_TRUE(DirectExecuteMotion(*document, editor, environment));
   const auto program = ProgramWith(*document, 2, false);

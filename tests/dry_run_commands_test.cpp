@@ -60,7 +60,7 @@ TEST_F(DryRunCommandsTest, AProgramThatFailsInAPostureIsReportedAndShownThere) {
   document->settings().WriteInt("PROGRAM", "SHOW_DRY_RUN", 0);
   ProgramOptions options;
   options.perPosture = true;
-  std::string program = BuildProgramText(document->motion, options).value_or("");
+  std::string program = BuildProgramText(document->session.motion(), options).value_or("");
   // The ground section's first pose array loses a word to blanks, which
   // keep every jump target where it was.
   const std::size_t ground = program.find("GROUND POSE MOTION");

@@ -29,26 +29,31 @@ class EditDataTest : public EditorFixture {
   std::string DataPathSetting() const {
     return Settings(SettingsPath()).ReadText("DATA", "PATH", "", 260);
   }
-  const Pose& PoseAt(int i) const { return document->motion.poses[static_cast<std::size_t>(i)]; }
+  const Pose& PoseAt(int i) const {
+    return document->session.motion().poses[static_cast<std::size_t>(i)];
+  }
   void Choose(const std::string& path) { ui.fileAnswers.push_back(FileDialogAnswer{path, false}); }
 };
 
 TEST_F(EditDataTest, SavingAndOpeningGiveTheSameFileByteForByte) {
   WriteSettings("[SOUND]\nSTART_SOUND=voice\\303.wav\n");
   StartWithPoses(3);
-  document->motion.endSound = "voice\\Y153.wav";
-  document->motion.startWait = 0;
-  document->motion.endWait = 45;
-  document->motion.endTorqueOff = 1;
-  Pose& middle = document->motion.poses[1];
-  middle.flags = kStartSynchronised;
-  middle.startTime = 120;
-  middle.reserved[2] = -5;
-  middle.rightEye = 7 << 16;
-  middle.label = SystemText("歩く");
+  ArrangeMotion(*document).motion().endSound = "voice\\Y153.wav";
+  ArrangeMotion(*document).motion().startWait = 0;
+  ArrangeMotion(*document).motion().endWait = 45;
+  ArrangeMotion(*document).motion().endTorqueOff = 1;
+  {
+    ArrangeMotion arrange(*document);
+    Pose& middle = arrange.pose(1);
+    middle.flags = kStartSynchronised;
+    middle.startTime = 120;
+    middle.reserved[2] = -5;
+    middle.rightEye = 7 << 16;
+    middle.label = SystemText("歩く");
+  }
   ui.SetText(ctl::kLoopCount, "5");
   ui.SetChecked(ctl::kBackAndForth, true);
-  document->modified = true;
+  MarkUnsaved(*document);
   ui.Enable(ctl::kWriteProgram, false);
 
   const std::string saved = folder.Path("walk.KZI");
@@ -60,8 +65,8 @@ TEST_F(EditDataTest, SavingAndOpeningGiveTheSameFileByteForByte) {
   EXPECT_TRUE(request.overwritePrompt);
   EXPECT_EQ(request.defaultExtension, "KZI");
   EXPECT_EQ(Cp932ToUtf8(request.filter), "ﾓｰｼｮﾝﾃﾞｰﾀﾌｧｲﾙ|*.KZI||");
-  EXPECT_FALSE(document->modified);
-  EXPECT_EQ(document->editDataPath, saved);
+  EXPECT_FALSE(document->session.IsModified());
+  EXPECT_EQ(document->session.file(), saved);
   EXPECT_EQ(DataPathSetting(), saved);
   EXPECT_TRUE(ui.IsEnabled(ctl::kWriteProgram));
   EXPECT_TRUE(ui.IsEnabled(ctl::kSaveEditData));
@@ -72,20 +77,20 @@ TEST_F(EditDataTest, SavingAndOpeningGiveTheSameFileByteForByte) {
   ASSERT_TRUE(OpenEditData(*document, editor));
   EXPECT_EQ(ui.fileRequests.back().initialName, saved) << "DATA/PATH is offered";
   EXPECT_THAT(Tabs(), ElementsAre("ポーズ1", "歩く", "ポーズ3"));
-  EXPECT_EQ(document->currentPose, 0);
+  EXPECT_EQ(document->session.currentPose(), 0);
   EXPECT_EQ(ui.SelectedTab(ctl::kPoseTabs), 0);
   EXPECT_EQ(ui.ReadNumber(ctl::ServoField(1)), 1) << "the first pose is shown";
   EXPECT_EQ(ui.ReadNumber(ctl::kLoopCount), 5);
   EXPECT_TRUE(ui.IsChecked(ctl::kBackAndForth));
   EXPECT_TRUE(ui.IsEnabled(ctl::kDeletePose));
-  EXPECT_EQ(document->motion.endSound, "voice\\Y153.wav");
-  EXPECT_EQ(document->motion.endWait, 45);
-  EXPECT_EQ(document->motion.startTorqueOn, 0);
-  EXPECT_EQ(document->motion.endTorqueOff, 1);
+  EXPECT_EQ(document->session.motion().endSound, "voice\\Y153.wav");
+  EXPECT_EQ(document->session.motion().endWait, 45);
+  EXPECT_EQ(document->session.motion().startTorqueOn, 0);
+  EXPECT_EQ(document->session.motion().endTorqueOff, 1);
   EXPECT_EQ(PoseAt(1).startTime, 120);
   EXPECT_EQ(PoseAt(1).reserved[2], -5);
-  EXPECT_FALSE(document->modified);
-  EXPECT_EQ(document->editDataPath, saved);
+  EXPECT_FALSE(document->session.IsModified());
+  EXPECT_EQ(document->session.file(), saved);
 
   Choose(folder.Path("again.KZI"));
   ASSERT_EQ(SaveEditData(*document, editor), SaveResult::kSaved);
@@ -97,7 +102,7 @@ TEST_F(EditDataTest, ReadingShowsTheLoopSettingsOfTheFile) {
   const std::string file = Header(1, 0x5, 2) + Record(0x10, 50, 0) + Record(0x10, 50, 2);
   // The reader takes them into the motion; opening the file shows them.
   ASSERT_TRUE(OpenMotionFile(*document, editor, folder.Write("old.KZI", file)));
-  EXPECT_EQ(document->motion, DecodeEditData(file, document->maxPose));
+  EXPECT_EQ(document->session.motion(), DecodeEditData(file, document->maxPose));
   EXPECT_EQ(ui.ReadNumber(ctl::kLoopCount), 2);
   EXPECT_TRUE(ui.IsChecked(ctl::kBackAndForth));
   EXPECT_THAT(ui.shown, IsEmpty());
@@ -107,19 +112,19 @@ TEST_F(EditDataTest, AFileThatIsNotWholeIsRefusedAndTheDocumentKept) {
   for (const auto& c : NotWholeFiles()) {
     WriteSettings("[POSE]\nMAX_POSE=2\n");
     StartWithPoses(2);
-    document->motion.startSound = "keep.wav";
+    ArrangeMotion(*document).motion().startSound = "keep.wav";
     ui.SetText(ctl::kLoopCount, "7");
     ui.SetChecked(ctl::kBackAndForth, true);
-    document->modified = false;
+    MarkAsSaved(*document);
     EXPECT_FALSE(ReadEditData(*document, editor, folder.Write("bad.KZI", c.file))) << c.what;
     EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgEditDataWrong)) << c.what;
     EXPECT_EQ(ui.shown[0].kind, BoxKind::kOk);
     EXPECT_EQ(document->poseCount(), 2) << c.what;
     EXPECT_EQ(LabelOf(1), "ポーズ2") << c.what;
-    EXPECT_EQ(document->motion.startSound, "keep.wav") << c.what;
+    EXPECT_EQ(document->session.motion().startSound, "keep.wav") << c.what;
     EXPECT_EQ(ui.Text(ctl::kLoopCount), "7") << c.what;
     EXPECT_TRUE(ui.IsChecked(ctl::kBackAndForth)) << c.what;
-    EXPECT_FALSE(document->modified) << c.what;
+    EXPECT_FALSE(document->session.IsModified()) << c.what;
     ui.shown.clear();
   }
 }
@@ -159,30 +164,30 @@ TEST_F(EditDataTest, OpeningAProgramInAnyCaseUsesTheProgramReader) {
   EXPECT_THAT(Tabs(), ElementsAre("step"));
   EXPECT_EQ(ui.ReadNumber(ctl::ServoField(0)), 105);
   EXPECT_EQ(ui.ReadNumber(ctl::kTravelTime), 40);
-  EXPECT_EQ(document->motion.poses[0].leftEye, 5u);
-  EXPECT_EQ(document->currentPose, 0);
-  EXPECT_EQ(document->editDataPath, path);
+  EXPECT_EQ(document->session.motion().poses[0].leftEye, 5u);
+  EXPECT_EQ(document->session.currentPose(), 0);
+  EXPECT_EQ(document->session.file(), path);
   EXPECT_EQ(DataPathSetting(), path);
   EXPECT_TRUE(ui.IsEnabled(ctl::kWriteProgram));
-  EXPECT_FALSE(document->modified);
+  EXPECT_FALSE(document->session.IsModified());
 }
 
 TEST_F(EditDataTest, OpeningAFileThatIsNoProgramKeepsTheMotion) {
   StartWithPoses(2);
   document->standardValues = StandardValues{};
-  document->editDataPath = folder.Path("mine.KZI");
-  document->motion.endSound = "mine.wav";
-  document->modified = true;
+  ArrangeMotion(*document).file() = folder.Path("mine.KZI");
+  ArrangeMotion(*document).motion().endSound = "mine.wav";
+  MarkUnsaved(*document);
   const std::string path = folder.Write("EMPTY.KM4", "<wait size=\"1\" adr=\"0x0b43\"/>\r\n");
   Choose(path);
   EXPECT_FALSE(OpenEditData(*document, editor));
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgNotAMotionProgram));
   EXPECT_EQ(document->poseCount(), 2);
   EXPECT_THAT(Tabs(), ElementsAre("ポーズ1", "ポーズ2"));
-  EXPECT_EQ(document->editDataPath, folder.Path("mine.KZI"));
+  EXPECT_EQ(document->session.file(), folder.Path("mine.KZI"));
   EXPECT_EQ(DataPathSetting(), "");
-  EXPECT_EQ(document->motion.endSound, "mine.wav");
-  EXPECT_TRUE(document->modified);
+  EXPECT_EQ(document->session.motion().endSound, "mine.wav");
+  EXPECT_TRUE(document->session.IsModified());
 }
 
 TEST_F(EditDataTest, OpenCancelledOrFailed) {
@@ -194,24 +199,24 @@ TEST_F(EditDataTest, OpenCancelledOrFailed) {
   Choose(folder.Write("bad.KZI", "kazi"));
   EXPECT_FALSE(OpenEditData(*document, editor));
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgEditDataWrong));
-  EXPECT_EQ(document->editDataPath, "");
+  EXPECT_EQ(document->session.file(), "");
   EXPECT_EQ(DataPathSetting(), "");
   EXPECT_EQ(document->poseCount(), 2);
 }
 
 TEST_F(EditDataTest, SaveCancelledOrRefusedByTheEditor) {
   StartWithPoses(1);
-  document->editDataPath = folder.Path("before.KZI");
+  ArrangeMotion(*document).file() = folder.Path("before.KZI");
   ui.fileAnswers.push_back(std::nullopt);
   EXPECT_EQ(SaveEditData(*document, editor), SaveResult::kCancelled);
   EXPECT_EQ(ui.fileRequests[0].initialName, folder.Path("before.KZI"));
-  EXPECT_EQ(document->editDataPath, folder.Path("before.KZI"));
+  EXPECT_EQ(document->session.file(), folder.Path("before.KZI"));
 
   ui.SetText(ctl::kTravelTime, "19");
   EXPECT_EQ(SaveEditData(*document, editor), SaveResult::kFailed);
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgTravelTimeTooShort));
   EXPECT_EQ(ui.fileRequests.size(), 1u) << "refused before a file is asked for";
-  EXPECT_EQ(document->editDataPath, folder.Path("before.KZI"));
+  EXPECT_EQ(document->session.file(), folder.Path("before.KZI"));
 }
 
 // A save that does not write the file leaves the motion's file as it was: the
@@ -226,7 +231,8 @@ TEST_F(EditDataTest, ARefusedOrFailedSaveKeepsTheMotionsFile) {
        kMsgValueOutOfRange},
       {"a loop count that cannot be taken", [this] { ui.SetText(ctl::kLoopCount, "11"); },
        kMsgValueOutOfRange},
-      {"an overlong sound name", [this] { document->motion.endSound = std::string(40, 's'); },
+      {"an overlong sound name",
+       [this] { ArrangeMotion(*document).motion().endSound = std::string(40, 's'); },
        kMsgSoundNameTooLong},
       {"a file that cannot be written",
        [this] { std::filesystem::create_directory(folder.Path("new.KZI")); },
@@ -234,13 +240,13 @@ TEST_F(EditDataTest, ARefusedOrFailedSaveKeepsTheMotionsFile) {
   };
   for (const auto& c : cases) {
     StartWithPoses(1);
-    document->editDataPath = folder.Path("before.KZI");
+    ArrangeMotion(*document).file() = folder.Path("before.KZI");
     c.spoil();
     ui.shown.clear();
     ui.fileAnswers = {FileDialogAnswer{folder.Path("new.KZI"), false}};
     EXPECT_EQ(SaveEditData(*document, editor), SaveResult::kFailed) << c.what;
     EXPECT_THAT(ui.shownIds(), ElementsAre(c.message)) << c.what;
-    EXPECT_EQ(document->editDataPath, folder.Path("before.KZI")) << c.what;
+    EXPECT_EQ(document->session.file(), folder.Path("before.KZI")) << c.what;
     EXPECT_EQ(DataPathSetting(), "") << c.what;
   }
 }
@@ -250,18 +256,18 @@ TEST_F(EditDataTest, ASoundNameLongerThan31BytesIsRefusedBeforeWriting) {
   const std::string target = folder.Write("keep.KZI", "previous");
   const std::string fits(31, 's');
   const std::string tooLong = std::string(28, 'e') + ".wav";
-  document->motion.startSound = fits;
-  document->motion.endSound = tooLong;
-  document->modified = true;
+  ArrangeMotion(*document).motion().startSound = fits;
+  ArrangeMotion(*document).motion().endSound = tooLong;
+  MarkUnsaved(*document);
   Choose(target);
   EXPECT_EQ(SaveEditData(*document, editor), SaveResult::kFailed);
   ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgSoundNameTooLong));
   EXPECT_EQ(ui.shown[0].kind, BoxKind::kExclamation);
   EXPECT_THAT(ui.shown[0].args, ElementsAre(tooLong, "31"));
   EXPECT_EQ(folder.Read("keep.KZI"), "previous");
-  EXPECT_TRUE(document->modified);
+  EXPECT_TRUE(document->session.IsModified());
 
-  document->motion.endSound = fits;
+  ArrangeMotion(*document).motion().endSound = fits;
   Choose(target);
   EXPECT_EQ(SaveEditData(*document, editor), SaveResult::kSaved);
   EXPECT_EQ(folder.Read("keep.KZI").substr(32, 32), fits + '\0');
@@ -269,18 +275,18 @@ TEST_F(EditDataTest, ASoundNameLongerThan31BytesIsRefusedBeforeWriting) {
   // 31 bytes ending in the first byte of a two-byte character fit as well and
   // come back unchanged.
   const std::string halfAtTheEnd = std::string(30, 'h') + "\x83";
-  document->motion.startSound = halfAtTheEnd;
+  ArrangeMotion(*document).motion().startSound = halfAtTheEnd;
   Choose(target);
   ASSERT_EQ(SaveEditData(*document, editor), SaveResult::kSaved);
   EXPECT_EQ(folder.Read("keep.KZI").substr(32, 32), halfAtTheEnd + '\0');
-  document->motion.startSound.clear();
+  ArrangeMotion(*document).motion().startSound.clear();
   ASSERT_TRUE(ReadEditData(*document, editor, target));
-  EXPECT_EQ(document->motion.startSound, halfAtTheEnd);
+  EXPECT_EQ(document->session.motion().startSound, halfAtTheEnd);
 }
 
 TEST_F(EditDataTest, AFailedWriteShowsMessage132AndLeavesWhatWasThere) {
   StartWithPoses(1);
-  document->modified = true;
+  MarkUnsaved(*document);
   std::filesystem::create_directory(folder.Path("taken.KZI"));
   folder.Write("taken.KZI/inside", "x");
   Choose(folder.Path("taken.KZI"));
@@ -288,7 +294,7 @@ TEST_F(EditDataTest, AFailedWriteShowsMessage132AndLeavesWhatWasThere) {
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgEditDataWriteFailed));
   EXPECT_EQ(ui.shown[0].kind, BoxKind::kOk);
   EXPECT_EQ(folder.Read("taken.KZI/inside"), "x");
-  EXPECT_TRUE(document->modified);
+  EXPECT_TRUE(document->session.IsModified());
   EXPECT_EQ(DataPathSetting(), "");
   for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
     EXPECT_EQ(entry.path().filename().string().rfind("taken.KZI.", 0), std::string::npos)
@@ -313,19 +319,19 @@ TEST_F(EditDataTest, AFailedSaveNeverTruncatesThePreviousFile) {
 
 TEST_F(EditDataTest, SavingToAPathTakesTheMotionAsItStands) {
   StartWithPoses(2);
-  document->motion.loopCount = 3;
-  document->modified = true;
+  ArrangeMotion(*document).motion().loopCount = 3;
+  MarkUnsaved(*document);
   // The window's fields are not read: the motion holds what is saved.
   ui.SetText(ctl::kLoopCount, "9");
   ui.SetText(ctl::ServoField(0), "-100");
   const std::string target = folder.Path("to.KZI");
   ASSERT_EQ(SaveEditDataTo(*document, ui, target), SaveResult::kSaved);
-  EXPECT_EQ(folder.Read("to.KZI"), EncodeEditData(document->motion));
+  EXPECT_EQ(folder.Read("to.KZI"), EncodeEditData(document->session.motion()));
   EXPECT_EQ(DecodeEditData(folder.Read("to.KZI"), 180)->loopCount, 3);
   EXPECT_EQ(PoseAt(0).servo[0], 0);
-  EXPECT_EQ(document->editDataPath, target);
+  EXPECT_EQ(document->session.file(), target);
   EXPECT_EQ(DataPathSetting(), target);
-  EXPECT_FALSE(document->modified);
+  EXPECT_FALSE(document->session.IsModified());
   EXPECT_THAT(ui.fileRequests, IsEmpty());
   EXPECT_THAT(ui.shown, IsEmpty());
 }

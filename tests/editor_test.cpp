@@ -26,17 +26,17 @@ TEST_F(EditorTest, NoSettingsFileGivesTheBuiltInDefaults) {
   EXPECT_EQ(document->defaultTravelTime, 60);
   EXPECT_EQ(document->defaultHoldTime, 60);
   EXPECT_EQ(document->defaultLedColor, 0x000080FFu);  // "#FF8000": red FF, green 80
-  EXPECT_EQ(Cp932ToUtf8(document->motion.startSound), "voice\\303.wav");
-  EXPECT_EQ(Cp932ToUtf8(document->motion.endSound), "voice\\Y153.wav");
-  EXPECT_EQ(document->motion.startWait, 100);
-  EXPECT_EQ(document->motion.endWait, 100);
+  EXPECT_EQ(Cp932ToUtf8(document->session.motion().startSound), "voice\\303.wav");
+  EXPECT_EQ(Cp932ToUtf8(document->session.motion().endSound), "voice\\Y153.wav");
+  EXPECT_EQ(document->session.motion().startWait, 100);
+  EXPECT_EQ(document->session.motion().endWait, 100);
   EXPECT_EQ(document->programTorque, 80);
   EXPECT_EQ(document->slowRatio, 5);
   EXPECT_FALSE(document->useFlashAir);
   EXPECT_EQ(ui.Text(ctl::kLoopCount), "1");
   EXPECT_EQ(document->poseCount(), 0);
-  EXPECT_EQ(document->currentPose, -1);
-  EXPECT_FALSE(document->modified);
+  EXPECT_EQ(document->session.currentPose(), -1);
+  EXPECT_FALSE(document->session.IsModified());
   EXPECT_FALSE(FileExists(SettingsPath())) << "reading never creates the file";
   EXPECT_TRUE(document->settings().WriteText("DATA", "PATH", "walk.KZI"));
   EXPECT_EQ(folder.Read("KZMotion.ini"), "[DATA]\nPATH=walk.KZI\n") << "the first write creates it";
@@ -55,7 +55,7 @@ TEST_F(EditorTest, InitialisationAppliesTheSettingsAndEmptiesTheEditor) {
   EXPECT_TRUE(document->slowCheck);
   EXPECT_EQ(document->slowRatio, 7);
   EXPECT_EQ(document->cardFolder, "/media/card/");
-  EXPECT_FALSE(document->modified);
+  EXPECT_FALSE(document->session.IsModified());
 
   EXPECT_EQ(ui.at(ctl::kTravelTimeSpin).lower, 1) << "without speed check";
   EXPECT_EQ(ui.at(ctl::kTravelTimeSpin).upper, 1000);
@@ -77,17 +77,19 @@ TEST_F(EditorTest, WithoutAWindowTheSettingsGoIntoTheDocumentAlike) {
       "SLOW_RATIO=7\nFOLDER_DIRECTORY=/media/card/\n");
   Start();
   MotionDocument alone(SettingsPath());
-  alone.motion.poses.resize(2);  // left from before: forgotten
-  alone.currentPose = 1;
-  alone.modified = true;
+  {
+    ArrangeMotion arrange(alone, FileMark::kUnsaved);
+    arrange.motion().poses.resize(2);  // left from before: forgotten
+    arrange.shown() = 1;
+  }
   LoadEditorSettings(alone);
   EXPECT_FALSE(alone.speedCheck);
   EXPECT_EQ(alone.defaultTravelTime, 45);
   EXPECT_EQ(alone.defaultHoldTime, 7);
-  EXPECT_EQ(alone.motion.loopCount, 3);
-  EXPECT_FALSE(alone.motion.backAndForth) << "back and forth always starts off";
-  EXPECT_EQ(alone.motion.startSound, "a.wav");
-  EXPECT_EQ(alone.motion.endWait, 9);
+  EXPECT_EQ(alone.session.motion().loopCount, 3);
+  EXPECT_FALSE(alone.session.motion().backAndForth) << "back and forth always starts off";
+  EXPECT_EQ(alone.session.motion().startSound, "a.wav");
+  EXPECT_EQ(alone.session.motion().endWait, 9);
   EXPECT_EQ(alone.programTorque, 66);
   EXPECT_TRUE(alone.useFlashAir);
   EXPECT_EQ(alone.flashAirHost, "card.local");
@@ -96,11 +98,11 @@ TEST_F(EditorTest, WithoutAWindowTheSettingsGoIntoTheDocumentAlike) {
   EXPECT_EQ(alone.slowRatio, 7);
   EXPECT_EQ(alone.cardFolder, "/media/card/");
   EXPECT_EQ(alone.poseCount(), 0);
-  EXPECT_EQ(alone.currentPose, -1);
-  EXPECT_FALSE(alone.modified);
+  EXPECT_EQ(alone.session.currentPose(), -1);
+  EXPECT_FALSE(alone.session.IsModified());
 
   // The window's start leaves the document as this does.
-  EXPECT_EQ(document->motion, alone.motion);
+  EXPECT_EQ(document->session.motion(), alone.session.motion());
   EXPECT_EQ(document->defaultTravelTime, alone.defaultTravelTime);
   EXPECT_EQ(document->defaultHoldTime, alone.defaultHoldTime);
   EXPECT_EQ(document->programTorque, alone.programTorque);
@@ -144,14 +146,17 @@ TEST_F(EditorTest, LedColorSettingForms) {
 
 TEST_F(EditorTest, ShowPoseWritesTheCurrentPoseIntoTheEditor) {
   StartWithPoses(2);
-  Pose& second = document->motion.poses[1];
-  second.travelTime = 33;
-  second.holdTime = 44;
-  second.mouth = 255;
-  second.flags |= kStartSynchronised;
-  second.startTime = 120;
-  second.servo[13] = -1234;
-  document->currentPose = 1;
+  {
+    ArrangeMotion arrange(*document);
+    Pose& second = arrange.pose(1);
+    second.travelTime = 33;
+    second.holdTime = 44;
+    second.mouth = 255;
+    second.flags |= kStartSynchronised;
+    second.startTime = 120;
+    second.servo[13] = -1234;
+    arrange.shown() = 1;
+  }
   const int redraws = ui.at(ctl::kEyeSwatch).redraws;
   ShowPose(*document, ui);
   EXPECT_EQ(ui.Text(ctl::ServoField(13)), "-1234");
@@ -165,7 +170,7 @@ TEST_F(EditorTest, ShowPoseWritesTheCurrentPoseIntoTheEditor) {
   EXPECT_TRUE(ui.IsEnabled(ctl::kSwapPose));
   EXPECT_EQ(ui.at(ctl::kEyeSwatch).redraws, redraws + 1);
 
-  document->currentPose = 0;
+  ArrangeMotion(*document).shown() = 0;
   ShowPose(*document, ui);
   EXPECT_FALSE(ui.IsChecked(ctl::kMouth));
   EXPECT_FALSE(ui.IsEnabled(ctl::kStartTime));
@@ -177,8 +182,8 @@ TEST_F(EditorTest, TravelTimeCheckAcceptsTwentyAndRefusesNineteen) {
   ui.SetText(ctl::kTravelTime, "20");
   ui.SetText(ctl::ServoField(0), "-700");
   EXPECT_TRUE(CommitEditor(*document, editor));
-  EXPECT_EQ(document->motion.poses[0].travelTime, 20);
-  EXPECT_EQ(document->motion.poses[0].servo[0], -700);
+  EXPECT_EQ(document->session.motion().poses[0].travelTime, 20);
+  EXPECT_EQ(document->session.motion().poses[0].servo[0], -700);
 
   ui.SetText(ctl::kTravelTime, "19");
   ui.SetText(ctl::ServoField(0), "5");
@@ -187,9 +192,9 @@ TEST_F(EditorTest, TravelTimeCheckAcceptsTwentyAndRefusesNineteen) {
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgTravelTimeTooShort));
   EXPECT_EQ(ui.focus, ctl::kTravelTime);
   EXPECT_EQ(ui.SelectedTab(ctl::kPoseTabs), 0) << "the selection returns to the pose being edited";
-  EXPECT_EQ(document->currentPose, 0);
-  EXPECT_EQ(document->motion.poses[0].travelTime, 20) << "nothing is stored";
-  EXPECT_EQ(document->motion.poses[0].servo[0], -700);
+  EXPECT_EQ(document->session.currentPose(), 0);
+  EXPECT_EQ(document->session.motion().poses[0].travelTime, 20) << "nothing is stored";
+  EXPECT_EQ(document->session.motion().poses[0].servo[0], -700);
 }
 
 TEST_F(EditorTest, WithoutSpeedCheckTravelTimesFromOneAreStored) {
@@ -198,7 +203,7 @@ TEST_F(EditorTest, WithoutSpeedCheckTravelTimesFromOneAreStored) {
   for (const char* typed : {"1", "19", "1000"}) {
     ui.SetText(ctl::kTravelTime, typed);
     EXPECT_TRUE(CommitEditor(*document, editor));
-    EXPECT_EQ(std::to_string(document->motion.poses[0].travelTime), typed);
+    EXPECT_EQ(std::to_string(document->session.motion().poses[0].travelTime), typed);
   }
   EXPECT_TRUE(ui.shown.empty());
 }
@@ -225,7 +230,7 @@ TEST_F(EditorTest, TypedValuesOutsideTheirSpinsRangeAreRefusedAndNothingIsStored
   };
   for (const auto& c : cases) {
     StartWithPoses(2);
-    const Pose before = document->motion.poses[0];
+    const Pose before = document->session.motion().poses[0];
     ui.SetText(ctl::ServoField(1), "-77");  // a good edit beside the bad one
     ui.SetText(c.field, c.typed);
     ui.SelectTab(ctl::kPoseTabs, 1);
@@ -240,8 +245,8 @@ TEST_F(EditorTest, TypedValuesOutsideTheirSpinsRangeAreRefusedAndNothingIsStored
             "から" + std::to_string(c.upper) + "までの整数を入力してください。");
     EXPECT_EQ(ui.focus, c.field) << c.typed;
     EXPECT_EQ(ui.SelectedTab(ctl::kPoseTabs), 0);
-    EXPECT_EQ(document->currentPose, 0);
-    const Pose& after = document->motion.poses[0];
+    EXPECT_EQ(document->session.currentPose(), 0);
+    const Pose& after = document->session.motion().poses[0];
     EXPECT_EQ(after.servo, before.servo) << "nothing is stored";
     EXPECT_EQ(after.travelTime, before.travelTime);
     EXPECT_EQ(after.holdTime, before.holdTime);
@@ -261,7 +266,7 @@ TEST_F(EditorTest, TypedValuesWithinTheRangeAreStored) {
   ui.SetText(ctl::kStartTime, "32767");
   ASSERT_TRUE(CommitEditor(*document, editor));
   EXPECT_TRUE(ui.shown.empty());
-  const Pose& pose = document->motion.poses[0];
+  const Pose& pose = document->session.motion().poses[0];
   EXPECT_EQ(pose.servo[0], -1500);
   EXPECT_EQ(pose.servo[1], 1500);
   EXPECT_EQ(pose.servo[2], 7);
@@ -272,12 +277,15 @@ TEST_F(EditorTest, TypedValuesWithinTheRangeAreStored) {
 
 TEST_F(EditorTest, ValuesFromAFileOutsideTheRangesAreKeptUntilRetyped) {
   StartWithPoses(1);
-  Pose& pose = document->motion.poses[0];
-  pose.servo[4] = 2000;
-  pose.servo[5] = -32768;
-  pose.travelTime = 5000;
-  pose.holdTime = 90000;
-  pose.startTime = 40000;
+  {
+    ArrangeMotion arrange(*document);
+    arrange.pose(0).servo[4] = 2000;
+    arrange.pose(0).servo[5] = -32768;
+    arrange.pose(0).travelTime = 5000;
+    arrange.pose(0).holdTime = 90000;
+    arrange.pose(0).startTime = 40000;
+  }
+  const Pose& pose = document->current();
   ShowPose(*document, ui);
   ASSERT_TRUE(CommitEditor(*document, editor));
   EXPECT_TRUE(ui.shown.empty());
@@ -310,28 +318,19 @@ TEST_F(EditorTest, EveryPoseFieldIsNamedByTheCaptionBesideIt) {
 TEST_F(EditorTest, TabSwitchStoresIntoTheOldPoseAndShowsTheNewOne) {
   for (const bool modifiedBefore : {false, true}) {
     StartWithPoses(3);
-    document->modified = modifiedBefore;
-    ui.SetText(ctl::ServoField(4), "321");  // typing sets modified ...
+    if (modifiedBefore) MarkUnsaved(*document);
+    ui.SetText(ctl::ServoField(4), "321");
     ui.SetText(ctl::kHoldTime, "90");
     ui.SetText(ctl::kStartTime, "15");
-    document->modified = modifiedBefore;  // ... which is not what is tested here
     ui.SelectTab(ctl::kPoseTabs, 2);
     EXPECT_TRUE(CommitEditor(*document, editor));
-    EXPECT_EQ(document->motion.poses[0].servo[4], 321);
-    EXPECT_EQ(document->motion.poses[0].holdTime, 90);
-    EXPECT_EQ(document->motion.poses[0].startTime, 15);
-    EXPECT_EQ(document->currentPose, 2);
+    EXPECT_EQ(document->session.motion().poses[0].servo[4], 321);
+    EXPECT_EQ(document->session.motion().poses[0].holdTime, 90);
+    EXPECT_EQ(document->session.motion().poses[0].startTime, 15);
+    EXPECT_EQ(document->session.currentPose(), 2);
     EXPECT_EQ(ui.Text(ctl::ServoField(4)), "204") << "pose 3 holds 200 + k";
-    EXPECT_EQ(document->modified, modifiedBefore) << "the switch itself changes nothing";
+    EXPECT_TRUE(document->session.IsModified()) << "the values taken are the change";
   }
-}
-
-TEST_F(EditorTest, TypingInTrackedFieldsMarksTheMotionModified) {
-  StartWithPoses(1);
-  ui.SetText(ctl::kStartTime, "30");
-  EXPECT_FALSE(document->modified) << "the start time alone is no change";
-  ui.SetText(ctl::ServoField(19), "1");
-  EXPECT_TRUE(document->modified);
 }
 
 TEST_F(EditorTest, EnableEditingIncludesLinkControlsOnlyWhileALinkIsChecked) {

@@ -59,8 +59,8 @@ class EyeCommandsTest : public EditorFixture {
  protected:
   void SetUp() override {
     StartWithPoses(3);
-    PaintEyes(document->motion, 0x00CCBBAA, 0x00FFEEDD);
-    program = *BuildProgramText(document->motion, ProgramOptions{});
+    PaintEyes(ArrangeMotion(*document).motion(), 0x00CCBBAA, 0x00FFEEDD);
+    program = *BuildProgramText(document->session.motion(), ProgramOptions{});
     path = folder.Write("walk.KM4", program);
   }
 
@@ -155,9 +155,9 @@ TEST_F(EyeCommandsTest, FilesWithoutPoseArraysAreLeftAlone) {
 }
 
 TEST_F(EyeCommandsTest, TheButtonWarnsAsksForTheProgramAndUsesTheCurrentPosesPatterns) {
-  document->current().leftEye = 7 << 16;
-  document->current().rightEye = 0x00FF0000;  // pure blue reads as pattern 255
-  document->editDataPath = folder.Path("walk.KZI");
+  ArrangeMotion(*document).current().leftEye = 7 << 16;
+  ArrangeMotion(*document).current().rightEye = 0x00FF0000;  // pure blue reads as pattern 255
+  ArrangeMotion(*document).file() = folder.Path("walk.KZI");
 
   ui.answers = {Button::kCancel};
   EXPECT_FALSE(ConvertEyePatterns(*document, ui, ui));
@@ -176,7 +176,7 @@ TEST_F(EyeCommandsTest, TheButtonWarnsAsksForTheProgramAndUsesTheCurrentPosesPat
   EXPECT_FALSE(request.open);
   EXPECT_TRUE(request.overwritePrompt);
   EXPECT_EQ(request.defaultExtension, "KM4");
-  EXPECT_EQ(request.initialName, document->editDataPath);
+  EXPECT_EQ(request.initialName, document->session.file());
   EXPECT_EQ(request.filter, SystemText("プログラム(KM4)|*.KM4||"));
   EXPECT_EQ(ThirdLine(folder.Read("walk.KM4"), 0),
             "\t" + Zeros(16) + "0x0000,0x0000,0x0007,0x0000,0x0000,0x00ff,0x00c8,0x0000,\r\n");

@@ -9,6 +9,7 @@
 
 #include "commands/undo_commands.h"
 #include "fakes/counting_settings_store.h"
+#include "fakes/arrange_motion.h"
 #include "fakes/loopback_server.h"
 #include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
@@ -23,6 +24,7 @@ namespace kz::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 constexpr const char* kSampleSetup = KZ_SOURCE_DIR "/samples/STARTUP.XML";
@@ -43,7 +45,7 @@ class EditorWindowTest : public ::testing::Test {
     ui.answers.push_back(Button::kYes);
     Click(ctl::kOriginPose);
     ASSERT_EQ(document().poseCount(), 1);
-    document().modified = false;
+    MarkAsSaved(document());
     ui.shown.clear();
   }
 
@@ -55,19 +57,24 @@ class EditorWindowTest : public ::testing::Test {
   std::unique_ptr<CKZMotionDlg> window;
 };
 
-TEST_F(EditorWindowTest, TrackedFieldsMarkTheMotionModifiedButTheStartTimeDoesNot) {
-  Start();
-  ui.SetText(ctl::kStartTime, "30");
-  EXPECT_FALSE(document().modified);
+// Text being typed is the window's: an unsaved edit in the title, taken
+// into the motion once the field is left.
+TEST_F(EditorWindowTest, TypingIsAnUnsavedEditAndLeavingTheFieldTakesItIntoTheMotion) {
   for (int id : {ctl::ServoField(0), ctl::ServoField(19), ctl::kTravelTime, ctl::kHoldTime,
-                 ctl::kLoopCount}) {
-    document().modified = false;
-    ui.SetText(id, "7");
-    EXPECT_TRUE(document().modified) << id;
+                 ctl::kStartTime, ctl::kLoopCount}) {
+    StartWithOriginPose();
+    ui.SetText(id, "7" + std::string(id == ctl::kTravelTime ? "5" : ""));
+    window->OnEvent(ui, id, ControlEvent::kTextChanged);
+    EXPECT_TRUE(window->HasUnsavedEdits()) << id;
+    EXPECT_THAT(window->Caption(), HasSubstr("*")) << id;
+    EXPECT_FALSE(document().session.IsModified()) << id << ": not taken while typing";
+    window->OnEvent(ui, id, ControlEvent::kEditingFinished);
+    EXPECT_TRUE(document().session.IsModified()) << id;
   }
-  document().modified = false;
+  MarkAsSaved(document());
+  ui.SetChecked(ctl::kBackAndForth, true);
   Click(ctl::kBackAndForth);
-  EXPECT_TRUE(document().modified);
+  EXPECT_TRUE(document().session.IsModified());
 }
 
 TEST_F(EditorWindowTest, ClosingAnUnmodifiedEditorAsksNothingAndReleasesTheDocument) {
@@ -87,7 +94,7 @@ TEST_F(EditorWindowTest, ClosingAModifiedEditorAsksMessage116) {
   ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgSaveChanges));
   EXPECT_EQ(ui.shown[0].kind, BoxKind::kYesNoCancelQuestion);
   EXPECT_EQ(ui.Text(ctl::ServoField(2)), "-345");
-  EXPECT_TRUE(document().modified);
+  EXPECT_TRUE(document().session.IsModified());
 
   ui.answers = {Button::kNo};
   EXPECT_TRUE(Click(ctl::kClose)) << "No discards the edits";
@@ -104,7 +111,7 @@ TEST_F(EditorWindowTest, EnterTakesTheTypedValuesAndNeverCloses) {
   EXPECT_FALSE(Click(kIdOk));
   EXPECT_THAT(ui.shown, IsEmpty());
   EXPECT_EQ(document().current().servo[2], -345);
-  EXPECT_TRUE(document().modified);
+  EXPECT_TRUE(document().session.IsModified());
 
   ui.SetText(ctl::ServoField(2), "1501");
   EXPECT_FALSE(Click(kIdOk));
@@ -131,7 +138,7 @@ TEST_F(EditorWindowTest, CommandsRefuseAFieldsTextThatCannotBeTaken) {
   };
   for (const auto& c : cases) {
     StartWithOriginPose();
-    const Motion before = document().motion;
+    const Motion before = document().session.motion();
     ui.SetText(c.field, c.typed);
     window->OnEvent(ui, c.field, ControlEvent::kEditingFinished);
     EXPECT_EQ(Cp932ToUtf8(ui.at(c.field).refusedTip),
@@ -142,7 +149,7 @@ TEST_F(EditorWindowTest, CommandsRefuseAFieldsTextThatCannotBeTaken) {
     ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgValueOutOfRange)) << c.what;
     EXPECT_THAT(ui.shown[0].args, ElementsAre(SystemText(c.name), c.lower, c.upper)) << c.what;
     EXPECT_EQ(ui.focus, c.field) << c.what;
-    EXPECT_EQ(document().motion, before) << c.what;
+    EXPECT_EQ(document().session.motion(), before) << c.what;
     EXPECT_EQ(ui.Text(c.field), c.typed) << c.what;
     EXPECT_EQ(folder.Read("MOTION.KM4"), "<missing>") << c.what;
     EXPECT_TRUE(window->Caption().starts_with("無題*")) << c.what;
@@ -170,7 +177,7 @@ TEST_F(EditorWindowTest, YesToMessage116SavesAndClosesOnlyWhenNothingIsLost) {
     EXPECT_EQ(window->document() == nullptr, c.closes);
     if (!c.closes) {
       EXPECT_EQ(ui.Text(ctl::ServoField(1)), "-7");
-      EXPECT_TRUE(document().modified);
+      EXPECT_TRUE(document().session.IsModified());
     }
     ui.shown.clear();
   }
@@ -194,7 +201,7 @@ TEST_F(EditorWindowTest, OpeningAnotherMotionSettlesUnsavedEditsFirst) {
   ASSERT_EQ(ui.fileRequests.size(), 1u);
   EXPECT_FALSE(ui.fileRequests[0].open) << "only the save dialog was shown";
   EXPECT_EQ(ui.Text(ctl::ServoField(1)), "-7");
-  EXPECT_TRUE(document().modified);
+  EXPECT_TRUE(document().session.IsModified());
 
   // No discards the edits; a file that cannot be read keeps the motion.
   const std::string bad = folder.Write("bad.KZI", "not a motion");
@@ -209,7 +216,7 @@ TEST_F(EditorWindowTest, OpeningAnotherMotionSettlesUnsavedEditsFirst) {
 TEST_F(EditorWindowTest, TheCaptionNamesTheFileAndMarksUnsavedEdits) {
   StartWithOriginPose();
   EXPECT_EQ(window->Caption(), "カゾモーションエディター");
-  document().modified = true;
+  MarkUnsaved(document());
   EXPECT_EQ(window->Caption(), "無題* - カゾモーションエディター");
   ui.fileAnswers = {FileDialogAnswer{folder.Path("歩く.KZI"), false}};
   Click(ctl::kSaveEditData);
@@ -228,9 +235,9 @@ TEST_F(EditorWindowTest, AMotionNamedAtStartIsOpened) {
   window->OpenOnStart(path);
   window->OnInit(ui);
   EXPECT_EQ(document().poseCount(), 2);
-  EXPECT_EQ(document().currentPose, 0);
+  EXPECT_EQ(document().session.currentPose(), 0);
   EXPECT_EQ(ui.Text(ctl::ServoField(0)), "30");
-  EXPECT_FALSE(document().modified);
+  EXPECT_FALSE(document().session.IsModified());
 }
 
 TEST_F(EditorWindowTest, PoseCommandsRunThroughTheTable) {
@@ -239,11 +246,11 @@ TEST_F(EditorWindowTest, PoseCommandsRunThroughTheTable) {
   Click(ctl::kAddPose);
   Click(ctl::kAddPose);
   EXPECT_EQ(document().poseCount(), 3);
-  EXPECT_EQ(document().currentPose, 2);
+  EXPECT_EQ(document().session.currentPose(), 2);
   Click(ctl::kDeletePose);
   EXPECT_EQ(document().poseCount(), 2);
   Click(ctl::kSwapPose);
-  EXPECT_EQ(document().currentPose, 0);
+  EXPECT_EQ(document().session.currentPose(), 0);
 
   ui.SetText(ctl::ServoField(0), "100");  // the right hip roll, standard value 30
   Click(ctl::kMirrorLegs);
@@ -259,14 +266,14 @@ TEST_F(EditorWindowTest, ATabChangeWithATooShortTravelTimeReturnsTheSelection) {
   Click(ctl::kAddPose);
   ui.SelectTab(ctl::kPoseTabs, 0);
   window->OnEvent(ui, ctl::kPoseTabs, ControlEvent::kSelectionChanged);
-  ASSERT_EQ(document().currentPose, 0);
+  ASSERT_EQ(document().session.currentPose(), 0);
 
   ui.SetText(ctl::kTravelTime, "19");
   ui.SelectTab(ctl::kPoseTabs, 1);
   window->OnEvent(ui, ctl::kPoseTabs, ControlEvent::kSelectionChanged);
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgTravelTimeTooShort));
   EXPECT_EQ(ui.SelectedTab(ctl::kPoseTabs), 0);
-  EXPECT_EQ(document().currentPose, 0);
+  EXPECT_EQ(document().session.currentPose(), 0);
 }
 
 TEST_F(EditorWindowTest, ModelTwoStartsWithoutLogReadingAndStartSynchronisation) {
@@ -283,9 +290,12 @@ TEST_F(EditorWindowTest, TheEyeSwatchShowsTheLeftEyeOrGreyWithoutAPose) {
   Click(ctl::kOriginPose);
   EXPECT_EQ(window->SwatchColor(ctl::kEyeSwatch), 0x302010u);
 
-  document().current().leftEye = 7u << 16;  // pattern 7 reads as dim blue
-  document().current().rightEye = 0x0000FF;
-  document().current().mouth = 200;
+  {
+    ArrangeMotion arrange(document());
+    arrange.current().leftEye = 7u << 16;  // pattern 7 reads as dim blue
+    arrange.current().rightEye = 0x0000FF;
+    arrange.current().mouth = 200;
+  }
   EXPECT_EQ(window->SwatchColor(ctl::kEyeSwatch), 0x070000u);
   EXPECT_EQ(window->SwatchColor(1058), 0x0000FFu);
   EXPECT_EQ(window->SwatchColor(1059), 200u);
@@ -295,12 +305,12 @@ TEST_F(EditorWindowTest, TheSwatchAndMouthBoxSetTheCurrentPosesLeds) {
   StartWithOriginPose();
   ui.colorAnswers = {std::nullopt, 0x00AABBCCu};
   Click(ctl::kEyeSwatch);
-  EXPECT_FALSE(document().modified) << "a cancelled colour dialog changes nothing";
+  EXPECT_FALSE(document().session.IsModified()) << "a cancelled colour dialog changes nothing";
   Click(ctl::kEyeSwatch);
   EXPECT_EQ(document().current().leftEye, 0x00AABBCCu);
   EXPECT_EQ(document().current().rightEye, 0x00AABBCCu);
   EXPECT_GT(ui.at(ctl::kEyeSwatch).redraws, 0);
-  EXPECT_TRUE(document().modified);
+  EXPECT_TRUE(document().session.IsModified());
 
   ui.SetChecked(ctl::kMouth, true);
   Click(ctl::kMouth);
@@ -354,7 +364,7 @@ TEST_F(EditorWindowTest, RecentFilesOpenNewestFirstThroughTheUnsavedEditsQuestio
   ui.answers = {Button::kNo};  // the deletion is given up
   Click(ctl::kFirstRecentFile + 1);
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgSaveChanges));
-  EXPECT_EQ(document().editDataPath, first);
+  EXPECT_EQ(document().session.file(), first);
   EXPECT_EQ(document().poseCount(), 1);
   EXPECT_THAT(window->RecentFiles(), ElementsAre(first, second));
   EXPECT_EQ(window->LastResult(), "開きました");
@@ -377,7 +387,7 @@ TEST_F(EditorWindowTest, TheSettingsAreReadOnceAndEachCommandWritesThemOnce) {
 
   ui.fileAnswers = {FileDialogAnswer{folder.Path("walk.KZI"), false}};
   Click(ctl::kSaveEditData);
-  ASSERT_EQ(document().editDataPath, folder.Path("walk.KZI"));
+  ASSERT_EQ(document().session.file(), folder.Path("walk.KZI"));
   EXPECT_EQ(state->saves, savesBefore + 1);
   EXPECT_NE(state->text.find("RECENT_FILE1=" + folder.Path("walk.KZI")), std::string::npos);
   EXPECT_NE(state->text.find("[DATA]\nPATH=" + folder.Path("walk.KZI")), std::string::npos);
@@ -398,7 +408,7 @@ TEST_F(EditorWindowTest, AMotionWhosePathNoShiftJisHoldsRoundTrips) {
   const std::string path = folder.Path("Müller/café/ダンス🎵.KZI");
   ui.fileAnswers = {FileDialogAnswer{path, false}};
   Click(ctl::kSaveEditData);
-  ASSERT_EQ(document().editDataPath, path);
+  ASSERT_EQ(document().session.file(), path);
   const std::string saved = folder.Read("Müller/café/ダンス🎵.KZI");
   EXPECT_EQ(saved.substr(0, 4), "kazo");
   EXPECT_EQ(window->Caption(), "ダンス🎵.KZI - カゾモーションエディター");
@@ -417,10 +427,10 @@ TEST_F(EditorWindowTest, AMotionWhosePathNoShiftJisHoldsRoundTrips) {
   Click(ctl::kAddPose);
   ui.answers = {Button::kNo};
   Click(ctl::kFirstRecentFile);
-  EXPECT_EQ(document().editDataPath, path);
+  EXPECT_EQ(document().session.file(), path);
   EXPECT_EQ(document().poseCount(), 1);
   EXPECT_THAT(window->RecentFiles(), ElementsAre(path));
-  EXPECT_EQ(EncodeEditData(document().motion), saved);
+  EXPECT_EQ(EncodeEditData(document().session.motion()), saved);
 }
 
 TEST_F(EditorWindowTest, TypingAloneGivesUndoSomethingAndLeavesRedoNothing) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,9 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The layers, lowest first: each may include its own folder and those before it.
-constexpr std::array<std::string_view, 11> kLayers = {
-    "platform", "ui",     "model",   "formats",  "link", "tools",
-    "robot",    "figure", "dialogs", "commands", "app"};
+constexpr std::array<std::string_view, 11> kLayers = {"platform", "ui",       "model", "formats",
+                                                      "link",     "tools",    "robot", "figure",
+                                                      "dialogs",  "commands", "app"};
 
 // The programs on top, side by side: each may include its own folder and the
 // layers up to `uses`, but not each other.
@@ -164,6 +165,16 @@ std::vector<Source> SourcesUnderSrc() {
   return sources;
 }
 
+// Whether a motion has unsaved edits is derived by the editing session from
+// the motion and what its file holds, never set: a line that assigns such a
+// flag anywhere else breaks that.
+bool AssignsModified(const std::string& line) {
+  static const std::regex assignment(R"((^|[^\w])(modified|IsModified\(\))\s*=[^=])");
+  return std::regex_search(line, assignment);
+}
+
+bool IsEditSession(const fs::path& file) { return file.stem() == "edit_session"; }
+
 bool ExistsInProject(const std::string& path) { return fs::exists(fs::path(KZ_SOURCE_DIR) / path); }
 
 TEST(LayerOrder, RulesTellAllowedFromBroken) {
@@ -236,6 +247,32 @@ TEST(LayerOrder, IncludesGoOnlyToTheOwnOrALowerLayer) {
                       << (include.open == '"' ? '"' : '>')
                       << " breaks a layering rule: " << *broken;
     }
+  }
+}
+
+TEST(LayerOrder, UnsavedEditsAreSetOnlyByTheEditSession) {
+  const struct {
+    const char* line;
+    bool assigns;
+  } cases[] = {
+      {"  document.modified = true;", true},
+      {"  d->modified=false;", true},
+      {"  const bool modified = document.session.IsModified();", true},
+      {"  session.IsModified() = true;", true},
+      {"  if (document.modified == wasModified) return;", false},
+      {"  EXPECT_TRUE(document.session.IsModified());", false},
+      {"  bool unmodified = true;", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AssignsModified(c.line), c.assigns) << c.line;
+
+  for (const Source& source : SourcesUnderSrc()) {
+    if (IsEditSession(source.file)) continue;
+    std::ifstream in(source.file);
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line)
+      if (AssignsModified(text))
+        ADD_FAILURE() << source.file.lexically_relative(KZ_SOURCE_DIR).string() << ':' << line
+                      << ": only the editing session knows whether a motion is modified: " << text;
   }
 }
 

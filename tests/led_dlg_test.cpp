@@ -49,10 +49,10 @@ class LedDlgTest : public EditorFixture {
  protected:
   void StartWithEyes(std::uint32_t left, std::uint32_t right, std::uint32_t flags = 0) {
     StartWithPoses(1);
-    Pose& pose = document->current();
-    pose.leftEye = left;
-    pose.rightEye = right;
-    pose.flags = flags;
+    ArrangeMotion arrange(*document);
+    arrange.current().leftEye = left;
+    arrange.current().rightEye = right;
+    arrange.current().flags = flags;
   }
 
   void Run(std::deque<Step> steps) {
@@ -62,7 +62,7 @@ class LedDlgTest : public EditorFixture {
   }
 
   const ScriptedControls& dialog() const { return ui.modalControls; }
-  Pose& pose() { return document->current(); }
+  const Pose& pose() { return document->current(); }
 };
 
 TEST_F(LedDlgTest, OpeningShowsTheCurrentPosesPatterns) {
@@ -88,7 +88,7 @@ TEST_F(LedDlgTest, OpeningShowsTheCurrentPosesPatterns) {
     EXPECT_EQ(dialog().IsEnabled(led::kConvert), c.convertible);
     EXPECT_EQ(dialog().IsChecked(led::kLimit), c.flags != 0);
     EXPECT_FALSE(dialog().IsChecked(led::kLiveSend));
-    EXPECT_FALSE(document->modified);
+    EXPECT_FALSE(document->session.IsModified());
   }
   const auto& list = dialog().lists.at(led::kPatterns);
   ASSERT_EQ(list.size(), 64u);
@@ -129,7 +129,7 @@ TEST_F(LedDlgTest, APatternGoesToTheChosenEyesAndLiftsTheLimit) {
        Radio(led::kBothEyes), Close()});
   EXPECT_EQ(pose().leftEye, 131072u);
   EXPECT_EQ(pose().rightEye, 131072u) << "両目 with pattern 2 chosen";
-  EXPECT_TRUE(document->modified) << "the pose changed: closing must offer to save it";
+  EXPECT_TRUE(document->session.IsModified()) << "the pose changed: closing must offer to save it";
 }
 
 TEST_F(LedDlgTest, TheLimitIsRefusedWhileAPatternIsChosen) {
@@ -139,7 +139,7 @@ TEST_F(LedDlgTest, TheLimitIsRefusedWhileAPatternIsChosen) {
   EXPECT_EQ(ui.shown[0].kind, BoxKind::kOk);
   EXPECT_FALSE(dialog().IsChecked(led::kLimit));
   EXPECT_EQ(pose().flags, 0u);
-  EXPECT_FALSE(document->modified);
+  EXPECT_FALSE(document->session.IsModified());
 
   StartWithEyes(kOrange, kOrange);
   ui.shown.clear();
@@ -160,7 +160,7 @@ TEST_F(LedDlgTest, ColoursGoIntoThePoseAndTheMouthTakesItsRed) {
   EXPECT_EQ(dialog().at(led::kLeftEye).redraws, 1);
   EXPECT_EQ(dialog().at(led::kRightEye).redraws, 0);
   EXPECT_EQ(dialog().at(led::kMouth).redraws, 1);
-  EXPECT_TRUE(document->modified);
+  EXPECT_TRUE(document->session.IsModified());
   // The main window takes the outcome when the dialog closes.
   EXPECT_TRUE(ui.IsChecked(ctl::kMouth));
   EXPECT_GE(ui.at(ctl::kEyeSwatch).redraws, 1);
@@ -242,8 +242,8 @@ TEST_F(LedDlgTest, TheDetailsButtonOffersTheOriginPoseFirst) {
 
 TEST_F(LedDlgTest, LimitedLedBytesAreWrittenDimmed) {
   StartWithEyes(0x000A07FF, 0x00FF0A07, kBrightnessLimit);
-  pose().mouth = 10;
-  const std::string program = *BuildProgramText(document->motion, ProgramOptions{});
+  ArrangeMotion(*document).current().mouth = 10;
+  const std::string program = *BuildProgramText(document->session.motion(), ProgramOptions{});
   // Left 255 7 10, right 7 10 255, mouth 10: (b AND 0xFC) / 5.
   EXPECT_NE(program.find("0x0000,0x0032,0x0000,0x0001,0x0000,0x0001,0x0032,0x0001,0x0000,\r\n"),
             std::string::npos);

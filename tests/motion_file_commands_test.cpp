@@ -27,25 +27,25 @@ TEST_F(MotionFileTest, ProgramsAreNamedByTheirExtensionInAnyCase) {
 
 TEST_F(MotionFileTest, LoadingReadsTheMotionWithoutShowingIt) {
   StartWithPoses(3);
-  Motion saved = document->motion;
+  Motion saved = document->session.motion();
   saved.poses.resize(2);
   saved.loopCount = 4;
   const std::string path = folder.Write("walk.KZI", EncodeEditData(saved));
-  document->modified = true;
+  MarkUnsaved(*document);
   const std::vector<std::string> tabsBefore = Tabs();
 
   ASSERT_TRUE(LoadMotionFile(*document, editor, path));
-  EXPECT_EQ(document->motion, saved);
-  EXPECT_EQ(document->currentPose, 0);
-  EXPECT_EQ(document->editDataPath, path);
+  EXPECT_EQ(document->session.motion(), saved);
+  EXPECT_EQ(document->session.currentPose(), 0);
+  EXPECT_EQ(document->session.file(), path);
   EXPECT_EQ(Settings(SettingsPath()).ReadText("DATA", "PATH", "", 260), path);
-  EXPECT_FALSE(document->modified);
+  EXPECT_FALSE(document->session.IsModified());
   EXPECT_EQ(Tabs(), tabsBefore) << "the tabs still show the motion before";
 
   // Opening shows it.
   ASSERT_TRUE(OpenMotionFile(*document, editor, path));
   EXPECT_THAT(Tabs(), ElementsAre("ポーズ1", "ポーズ2"));
-  EXPECT_FALSE(document->modified);
+  EXPECT_FALSE(document->session.IsModified());
 }
 
 TEST_F(MotionFileTest, AnEmptyMotionLoadsAsAnEmptyEditorHasIt) {
@@ -56,26 +56,26 @@ TEST_F(MotionFileTest, AnEmptyMotionLoadsAsAnEmptyEditorHasIt) {
   const std::string path = folder.Write("empty.KZI", EncodeEditData(empty));
   ASSERT_TRUE(LoadMotionFile(*document, editor, path));
   EXPECT_EQ(document->poseCount(), 0);
-  EXPECT_EQ(document->currentPose, -1);
-  EXPECT_FALSE(document->motion.backAndForth);
-  EXPECT_EQ(document->motion.loopCount, 3);
+  EXPECT_EQ(document->session.currentPose(), -1);
+  EXPECT_FALSE(document->session.motion().backAndForth);
+  EXPECT_EQ(document->session.motion().loopCount, 3);
 
   // Opening it leaves the document the same.
   StartWithPoses(2);
   ASSERT_TRUE(OpenMotionFile(*document, editor, path));
-  EXPECT_EQ(document->currentPose, -1);
-  EXPECT_FALSE(document->motion.backAndForth);
-  EXPECT_EQ(document->motion.loopCount, 3);
+  EXPECT_EQ(document->session.currentPose(), -1);
+  EXPECT_FALSE(document->session.motion().backAndForth);
+  EXPECT_EQ(document->session.motion().loopCount, 3);
   EXPECT_THAT(Tabs(), IsEmpty());
 }
 
 TEST_F(MotionFileTest, AFileNotReadLeavesTheDocument) {
   StartWithPoses(2);
-  document->editDataPath = "mine.KZI";
+  ArrangeMotion(*document).file() = "mine.KZI";
   EXPECT_FALSE(LoadMotionFile(*document, editor, folder.Write("bad.KZI", "kazi")));
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgEditDataWrong));
   EXPECT_EQ(document->poseCount(), 2);
-  EXPECT_EQ(document->editDataPath, "mine.KZI");
+  EXPECT_EQ(document->session.file(), "mine.KZI");
 }
 
 // What committing the editor refuses when the current pose is shown: its
@@ -95,9 +95,9 @@ TEST_F(MotionFileTest, TheTravelTimeIsCheckedAsTheEditorChecksIt) {
     SCOPED_TRACE(::testing::Message() << c.speedCheck << " " << c.poses << " " << c.travelTime);
     StartWithPoses(2);
     document->speedCheck = c.speedCheck;
-    document->motion.poses.resize(static_cast<std::size_t>(c.poses));
-    document->currentPose = c.poses > 0 ? 0 : -1;
-    if (c.poses > 0) document->motion.poses[0].travelTime = c.travelTime;
+    ArrangeMotion(*document).motion().poses.resize(static_cast<std::size_t>(c.poses));
+    ArrangeMotion(*document).shown() = c.poses > 0 ? 0 : -1;
+    if (c.poses > 0) ArrangeMotion(*document).motion().poses[0].travelTime = c.travelTime;
     ui.shown.clear();
     EXPECT_EQ(TravelTimeAccepted(*document, ui), c.accepted);
     EXPECT_EQ(ui.shownIds(),
@@ -107,7 +107,7 @@ TEST_F(MotionFileTest, TheTravelTimeIsCheckedAsTheEditorChecksIt) {
     if (c.poses > 0) {
       ShowPose(*document, ui);
     } else {
-      ClearEditor(*document, ui);
+      ClearEditor(ui);
     }
     ui.shown.clear();
     EXPECT_EQ(CommitEditor(*document, editor), c.accepted);

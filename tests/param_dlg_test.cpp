@@ -134,7 +134,7 @@ TEST_F(ParamDlgTest, CancelKeepsEverythingButTheRemoteFileChosen) {
   EXPECT_EQ(document->slowRatio, 5);
   EXPECT_EQ(document->programTorque, 80);
   EXPECT_EQ(document->cardFolder, folder.Path("card/")) << "the remote file takes effect at once";
-  EXPECT_FALSE(document->modified);
+  EXPECT_FALSE(document->session.IsModified());
 }
 
 TEST_F(ParamDlgTest, AnUnreachableFlashAirIsStoredOffAndTheDialogStillCloses) {

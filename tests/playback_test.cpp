@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "commands/playback_commands.h"
+#include "fakes/arrange_motion.h"
 #include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
 #include "formats/records.h"
@@ -48,9 +49,9 @@ class PlaybackTest : public ::testing::Test {
       Pose pose = NewPose(*document);
       pose.servo[0] = static_cast<std::int16_t>(i);
       pose.label = SystemText("ポーズ" + std::to_string(i + 1));
-      document->motion.poses.push_back(pose);
+      ArrangeMotion(*document).motion().poses.push_back(pose);
     }
-    document->currentPose = 0;
+    ArrangeMotion(*document).shown() = 0;
     RebuildPoseTabs(*document, ui);
     ShowPose(*document, ui);
   }
@@ -157,8 +158,8 @@ TEST_F(PlaybackTest, PassesLoopsAndBackAndForth) {
 
     // Without a window: as the motion holds them.
     Start(c.poses);
-    document->motion.backAndForth = c.backAndForth;
-    document->motion.loopCount = c.loops;
+    ArrangeMotion(*document).motion().backAndForth = c.backAndForth;
+    ArrangeMotion(*document).motion().loopCount = c.loops;
     EXPECT_THAT(PlayWithoutWindow(), ElementsAreArray(c.sent))
         << "without a window: " << c.poses << " poses, back and forth " << c.backAndForth
         << ", loops " << c.loops;
@@ -190,11 +191,14 @@ TEST_F(PlaybackTest, EachWaitIsTheSentPosesTravelAndHoldTime) {
   for (const bool slow : {false, true}) {
     Start(3, slow ? "SLOW_CHECK=1\nSLOW_RATIO=2\n" : "");
     const int times[][2] = {{60, 30}, {30, 0}, {1, 0}};  // travel, hold
-    for (int i = 0; i < 3; ++i) {
-      document->motion.poses[static_cast<std::size_t>(i)].travelTime = times[i][0];
-      document->motion.poses[static_cast<std::size_t>(i)].holdTime = times[i][1];
+    {
+      ArrangeMotion arrange(*document);
+      for (int i = 0; i < 3; ++i) {
+        arrange.pose(i).travelTime = times[i][0];
+        arrange.pose(i).holdTime = times[i][1];
+      }
+      arrange.motion().backAndForth = true;
     }
-    document->motion.backAndForth = true;
     ui.periods.clear();
     // Sends that take no time and ticks on the dot: each wait is the period.
     EXPECT_EQ(PlayOnClock([](int) { return 0; }, [](int) { return 0; }).size(), 5u);
@@ -209,9 +213,12 @@ TEST_F(PlaybackTest, SendTimesAndLateTicksDoNotAddUpOverAMinute) {
   // 40 poses of 1.5 s: a minute of motion. Each send takes 80 to 200 ms and
   // each tick comes up to 30 ms late.
   Start(40);
-  for (Pose& pose : document->motion.poses) {
-    pose.travelTime = 60;
-    pose.holdTime = 30;
+  {
+    ArrangeMotion arrange(*document);
+    for (Pose& pose : arrange.motion().poses) {
+      pose.travelTime = 60;
+      pose.holdTime = 30;
+    }
   }
   const auto sendMs = [](int step) { return 80 + (step * 37) % 121; };
   const auto lateMs = [](int step) { return (step * 13) % 31; };
@@ -228,7 +235,7 @@ TEST_F(PlaybackTest, SendTimesAndLateTicksDoNotAddUpOverAMinute) {
   Start(4);
   const std::vector<std::int64_t> late =
       PlayOnClock([](int step) { return step == 1 ? 4000 : 0; }, [](int) { return 0; });
-  const int period = PlaybackPeriod(*document, document->motion.poses[0]);
+  const int period = PlaybackPeriod(*document, document->session.motion().poses[0]);
   EXPECT_EQ(late, (std::vector<std::int64_t>{0, period, period + 4000, 2 * period + 4000}));
 }
 
@@ -272,7 +279,7 @@ TEST_F(PlaybackTest, PosesDeletedWhilePlayingEndThePass) {
   Tick();
   std::vector<int> sent;
   sent.push_back(TakeSent());  // pose 1; pose 2 is next
-  document->motion.poses.resize(1);
+  ArrangeMotion(*document).motion().poses.resize(1);
   while (ui.timers.contains(0)) {
     Tick();
     if (const int pose = TakeSent(); pose >= 0) sent.push_back(pose);
@@ -285,7 +292,7 @@ TEST_F(PlaybackTest, PosesDeletedWhilePlayingEndThePass) {
   ui.SetChecked(ctl::kReplay, true);
   TogglePlayback(*document, editor);
   ASSERT_EQ(TakeSent(), 0);
-  document->motion.poses.clear();
+  ArrangeMotion(*document).motion().poses.clear();
   Tick();
   EXPECT_EQ(TakeSent(), -1);
   ExpectStopped();
@@ -296,7 +303,7 @@ TEST_F(PlaybackTest, RemoteSendStoresTheEditorFirst) {
   ui.SetText(ctl::ServoField(0), "123");
   RemoteSendCurrentPose(*document, editor);
   EXPECT_EQ(TakeSent(), 123) << "the edited value was sent";
-  EXPECT_EQ(document->motion.poses[0].servo[0], 123);
+  EXPECT_EQ(document->session.motion().poses[0].servo[0], 123);
 
   ui.WriteNumber(ctl::kTravelTime, 10);  // refused by the speed check
   RemoteSendCurrentPose(*document, editor);

@@ -51,29 +51,32 @@ TEST_F(PoseEditingTest, AddingAfterTheLastPoseNumbersTheNewPose) {
   ui.SetText(ctl::ServoField(0), "77");
   AddPose(*document, editor);
   EXPECT_THAT(Tabs(), ElementsAre("ポーズ1", "ポーズ2", "ポーズ3", "ポーズ4"));
-  EXPECT_EQ(document->currentPose, 3);
+  EXPECT_EQ(document->session.currentPose(), 3);
   EXPECT_EQ(ui.SelectedTab(ctl::kPoseTabs), 3);
-  EXPECT_EQ(document->motion.poses[2].servo[0], 77) << "the editor was committed first";
-  EXPECT_EQ(document->motion.poses[3].servo[0], 77) << "the new pose is a copy";
-  EXPECT_TRUE(document->modified);
+  EXPECT_EQ(document->session.motion().poses[2].servo[0], 77) << "the editor was committed first";
+  EXPECT_EQ(document->session.motion().poses[3].servo[0], 77) << "the new pose is a copy";
+  EXPECT_TRUE(document->session.IsModified());
 }
 
 TEST_F(PoseEditingTest, AddingInsideTheMotionDerivesTheLabelAndMovesTheRestOn) {
   StartWithPoses(3);
-  Pose& first = document->motion.poses[0];
-  first.flags |= kStartSynchronised;
-  first.startTime = 45;
-  first.reserved[4] = 9;
-  first.leftEye = 3 << 16;
+  {
+    ArrangeMotion arrange(*document);
+    Pose& first = arrange.pose(0);
+    first.flags |= kStartSynchronised;
+    first.startTime = 45;
+    first.reserved[4] = 9;
+    first.leftEye = 3 << 16;
+  }
   AddPose(*document, editor);
   EXPECT_THAT(Tabs(), ElementsAre("ポーズ1", "ポーズ1-1", "ポーズ2", "ポーズ3"));
-  const Pose& added = document->motion.poses[1];
+  const Pose& added = document->session.motion().poses[1];
   EXPECT_EQ(added.flags & kStartSynchronised, 0u) << "a copy never starts synchronised";
   EXPECT_EQ(added.startTime, 0);
   EXPECT_EQ(added.reserved[4], 9);
   EXPECT_EQ(added.leftEye, 3u << 16);
-  EXPECT_EQ(document->motion.poses[2].servo[0], 100) << "ポーズ2 moved one place on";
-  EXPECT_EQ(document->currentPose, 1);
+  EXPECT_EQ(document->session.motion().poses[2].servo[0], 100) << "ポーズ2 moved one place on";
+  EXPECT_EQ(document->session.currentPose(), 1);
   EXPECT_TRUE(ui.IsEnabled(ctl::kSwapPose));
 
   AddPose(*document, editor);
@@ -86,7 +89,7 @@ TEST_F(PoseEditingTest, AddingAtCapacityShowsMessage136) {
   AddPose(*document, editor);
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgPoseListFull));
   EXPECT_EQ(document->poseCount(), 2);
-  EXPECT_FALSE(document->modified);
+  EXPECT_FALSE(document->session.IsModified());
 }
 
 TEST_F(PoseEditingTest, AddingStopsWhenTheTravelTimeIsRefused) {
@@ -108,13 +111,13 @@ TEST_F(PoseEditingTest, PoseCommandsDoNothingWithoutAPose) {
 
 TEST_F(PoseEditingTest, DeletingTheOnlyPoseEmptiesTheMotion) {
   StartWithPoses(1);
-  document->modified = true;
+  MarkUnsaved(*document);
   ui.SetChecked(ctl::kRemoteConnection, true);
   DeletePose(*document, editor);
   EXPECT_EQ(document->poseCount(), 0);
-  EXPECT_EQ(document->currentPose, -1);
+  EXPECT_EQ(document->session.currentPose(), -1);
   EXPECT_THAT(Tabs(), IsEmpty());
-  EXPECT_FALSE(document->modified);
+  EXPECT_FALSE(document->session.IsModified());
   for (int id : {ctl::kWriteProgram, ctl::kSaveEditData, ctl::kAddPose, ctl::kDeletePose,
                  ctl::kSwapPose, ctl::kMirrorLegs, ctl::kRemoteSend, ctl::kReplay})
     EXPECT_FALSE(ui.IsEnabled(id)) << id;
@@ -129,13 +132,13 @@ TEST_F(PoseEditingTest, DeletingMakesTheFollowingOrElseThePreviousPoseCurrent) {
   ui.SetText(ctl::ServoField(0), "999");  // not committed: deleting discards it
   DeletePose(*document, editor);
   EXPECT_THAT(Tabs(), ElementsAre("ポーズ1", "ポーズ3"));
-  EXPECT_EQ(document->currentPose, 1);
+  EXPECT_EQ(document->session.currentPose(), 1);
   EXPECT_EQ(ui.Text(ctl::ServoField(0)), "200");
-  EXPECT_TRUE(document->modified);
+  EXPECT_TRUE(document->session.IsModified());
 
   DeletePose(*document, editor);  // the last one
   EXPECT_THAT(Tabs(), ElementsAre("ポーズ1"));
-  EXPECT_EQ(document->currentPose, 0);
+  EXPECT_EQ(document->session.currentPose(), 0);
   EXPECT_EQ(ui.SelectedTab(ctl::kPoseTabs), 0);
 }
 
@@ -146,17 +149,17 @@ TEST_F(PoseEditingTest, SwappingMovesTheCurrentPoseEarlierWithItsLabel) {
   ui.SetText(ctl::kHoldTime, "75");
   SwapPose(*document, editor);
   EXPECT_THAT(Tabs(), ElementsAre("ポーズ2", "ポーズ1", "ポーズ3"));
-  EXPECT_EQ(document->currentPose, 0);
+  EXPECT_EQ(document->session.currentPose(), 0);
   EXPECT_EQ(ui.SelectedTab(ctl::kPoseTabs), 0);
-  EXPECT_EQ(document->motion.poses[0].holdTime, 75) << "committed before the swap";
-  EXPECT_EQ(document->motion.poses[0].servo[0], 100);
+  EXPECT_EQ(document->session.motion().poses[0].holdTime, 75) << "committed before the swap";
+  EXPECT_EQ(document->session.motion().poses[0].servo[0], 100);
   EXPECT_FALSE(ui.IsEnabled(ctl::kSwapPose));
-  EXPECT_TRUE(document->modified);
+  EXPECT_TRUE(document->session.IsModified());
 
-  document->modified = false;
+  MarkAsSaved(*document);
   SwapPose(*document, editor);  // the first cannot move
   EXPECT_THAT(Tabs(), ElementsAre("ポーズ2", "ポーズ1", "ポーズ3"));
-  EXPECT_FALSE(document->modified);
+  EXPECT_FALSE(document->session.IsModified());
 }
 
 TEST_F(PoseEditingTest, OriginPoseWithoutPosesCreatesTheFirstPose) {
@@ -167,28 +170,28 @@ TEST_F(PoseEditingTest, OriginPoseWithoutPosesCreatesTheFirstPose) {
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgAddOriginPose));
   ASSERT_EQ(document->poseCount(), 1);
   EXPECT_THAT(Tabs(), ElementsAre("ポーズ1"));
-  EXPECT_EQ(document->motion.poses[0].servo[19], 190);
-  EXPECT_EQ(document->motion.poses[0].travelTime, 60);
+  EXPECT_EQ(document->session.motion().poses[0].servo[19], 190);
+  EXPECT_EQ(document->session.motion().poses[0].travelTime, 60);
   EXPECT_EQ(ui.Text(ctl::ServoField(19)), "190");
   EXPECT_TRUE(ui.IsEnabled(ctl::kAddPose));
-  EXPECT_TRUE(document->modified);
+  EXPECT_TRUE(document->session.IsModified());
 }
 
-TEST_F(PoseEditingTest, OriginPoseWithPosesChangesOnlyTheEditorFields) {
+TEST_F(PoseEditingTest, OriginPoseWithPosesPutsTheStandardValuesIntoTheCurrentPose) {
   StartWithPoses(2);
   GiveStandardValues();
   ui.answers = {Button::kNo, Button::kYes};
   OriginPose(*document, editor, true);
   EXPECT_EQ(Field(3), 3) << "No leaves the editor alone";
-  EXPECT_FALSE(document->modified);
+  EXPECT_FALSE(document->session.IsModified());
 
   OriginPose(*document, editor, true);
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgReplaceWithOriginPose, kMsgReplaceWithOriginPose));
   EXPECT_EQ(Field(3), 30);
-  EXPECT_EQ(document->motion.poses[0].servo[3], 3) << "the pose changes at the next commit";
-  EXPECT_TRUE(document->modified);
+  EXPECT_EQ(document->session.motion().poses[0].servo[3], 30) << "the pose takes them at once";
+  EXPECT_TRUE(document->session.IsModified());
   ASSERT_TRUE(CommitEditor(*document, editor));
-  EXPECT_EQ(document->motion.poses[0].servo[3], 30);
+  EXPECT_EQ(document->session.motion().poses[0].servo[3], 30);
 }
 
 TEST_F(PoseEditingTest, OriginPoseWithoutStandardValuesChangesNothing) {
@@ -197,7 +200,7 @@ TEST_F(PoseEditingTest, OriginPoseWithoutStandardValuesChangesNothing) {
   OriginPose(*document, editor, false);
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgSetupNotLoaded));
   EXPECT_EQ(document->poseCount(), 0);
-  EXPECT_FALSE(document->modified);
+  EXPECT_FALSE(document->session.IsModified());
 }
 
 TEST_F(PoseEditingTest, MirroringTheLegsSwapsDeviationsWithOppositeSign) {
@@ -205,12 +208,12 @@ TEST_F(PoseEditingTest, MirroringTheLegsSwapsDeviationsWithOppositeSign) {
   GiveStandardValues();
   ui.SetText(ctl::ServoField(0), std::to_string(0 + 50));   // right hip roll: standard + 50
   ui.SetText(ctl::ServoField(5), std::to_string(50 - 20));  // left hip roll: standard - 20
-  document->modified = false;
+  MarkAsSaved(*document);
   MirrorServos(*document, editor, MirrorGroup::kLegs);
   EXPECT_EQ(Field(5), 50 - 50);
   EXPECT_EQ(Field(0), 0 + 20);
-  EXPECT_TRUE(document->modified);
-  EXPECT_EQ(document->motion.poses[0].servo[0], 0) << "only the editor changes";
+  EXPECT_TRUE(document->session.IsModified());
+  EXPECT_EQ(document->session.motion().poses[0].servo[0], 20) << "the pose takes them at once";
 }
 
 TEST_F(PoseEditingTest, MirroringTheHeadReflectsTwoServosAndKeepsId15) {
@@ -254,17 +257,17 @@ TEST_F(PoseEditingTest, StartSyncFollowsTheCheckBox) {
   ToggleStartSync(*document, ui);
   EXPECT_FALSE(ui.IsEnabled(ctl::kStartTime));
   EXPECT_FALSE(ui.IsEnabled(ctl::kStartTimeSpin));
-  EXPECT_FALSE(document->modified) << "without a pose only the fields change";
+  EXPECT_FALSE(document->session.IsModified()) << "without a pose only the fields change";
 
   StartWithPoses(2);
   ui.SetChecked(ctl::kStartSync, true);
   ToggleStartSync(*document, ui);
-  EXPECT_EQ(document->motion.poses[0].flags, kBrightnessLimit | kStartSynchronised);
+  EXPECT_EQ(document->session.motion().poses[0].flags, kBrightnessLimit | kStartSynchronised);
   EXPECT_TRUE(ui.IsEnabled(ctl::kStartTime));
-  EXPECT_TRUE(document->modified);
+  EXPECT_TRUE(document->session.IsModified());
   ui.SetChecked(ctl::kStartSync, false);
   ToggleStartSync(*document, ui);
-  EXPECT_EQ(document->motion.poses[0].flags, kBrightnessLimit);
+  EXPECT_EQ(document->session.motion().poses[0].flags, kBrightnessLimit);
 }
 
 }  // namespace

@@ -185,7 +185,7 @@ TEST_F(PoseGuardTest, EveryRoadIntoTheMotionKeepsOutWhatTheRobotMustNotGet) {
         ini = "[POSE]\nPOSE_TIME=" + asRead(row.travel) + "\nPOSE_WAIT=" + asRead(row.hold) + "\n";
       }
       Begin(road.posesBefore, ini);
-      const std::vector<Pose> before = document->motion.poses;
+      const std::vector<Pose> before = document->session.motion().poses;
 
       road.run(row);
 
@@ -195,15 +195,15 @@ TEST_F(PoseGuardTest, EveryRoadIntoTheMotionKeepsOutWhatTheRobotMustNotGet) {
       if (!row.named) {
         EXPECT_THAT(guardTexts, ::testing::IsEmpty());
         ASSERT_GT(document->poseCount(), road.takenAt);
-        EXPECT_TRUE(Holds(document->motion.poses[static_cast<std::size_t>(road.takenAt)], row,
-                          road.carriesHold));
+        EXPECT_TRUE(Holds(document->session.motion().poses[static_cast<std::size_t>(road.takenAt)],
+                          row, road.carriesHold));
         continue;
       }
       ASSERT_FALSE(guardTexts.empty());
       const std::string naming = (row.servo >= 0 ? road.servoNamedBy : road.timeNamedBy);
       EXPECT_THAT(guardTexts.front(), ::testing::HasSubstr(naming));
       EXPECT_THAT(guardTexts.front(), ::testing::HasSubstr(row.named));
-      EXPECT_EQ(document->motion.poses, before) << "nothing taken";
+      EXPECT_EQ(document->session.motion().poses, before) << "nothing taken";
     }
   }
 }
@@ -224,14 +224,14 @@ TEST_F(PoseGuardTest, YesCorrectsAFileMadeElsewhereIntoRangeAndLeavesItUnsaved) 
   EXPECT_THAT(asked, ::testing::HasSubstr("1番目のポーズ[ポーズ1]のID2の値32767は"));
   EXPECT_THAT(asked, ::testing::HasSubstr("2番目のポーズ[歩く]のID8の値-1501は"));
   EXPECT_THAT(asked, ::testing::HasSubstr("3番目のポーズ[ポーズ1]のサーボ移動時間-5は"));
-  const auto& poses = document->motion.poses;
+  const auto& poses = document->session.motion().poses;
   ASSERT_EQ(poses.size(), 3u);
   EXPECT_EQ(poses[0].servo[0], 1500);
   EXPECT_EQ(poses[1].servo[6], -1500);
   EXPECT_EQ(LabelOf(1), "歩く");
   EXPECT_EQ(poses[2].travelTime, 0);
   EXPECT_EQ(poses[2].servo, ServosOf(rows[2])) << "what fits stays as it was";
-  EXPECT_TRUE(document->modified) << "the motion is no longer what the file holds";
+  EXPECT_TRUE(document->session.IsModified()) << "the motion is no longer what the file holds";
 
   // A long list is cut after five poses; the count tells the rest.
   motion.poses.assign(7, PoseOf(kRows[2]));
@@ -269,10 +269,10 @@ TEST_F(PoseGuardTest, AProgramTheEditorWroteReadsBackUnchanged) {
   EXPECT_THAT(ui.shown, ::testing::IsEmpty());
   ASSERT_EQ(document->poseCount(), 2);
   for (std::size_t i = 0; i < 2; ++i) {
-    EXPECT_EQ(document->motion.poses[i].servo, motion.poses[i].servo);
-    EXPECT_EQ(document->motion.poses[i].travelTime, 0);
+    EXPECT_EQ(document->session.motion().poses[i].servo, motion.poses[i].servo);
+    EXPECT_EQ(document->session.motion().poses[i].travelTime, 0);
   }
-  EXPECT_FALSE(document->modified);
+  EXPECT_FALSE(document->session.IsModified());
 }
 
 // A motion holding a value the robot must not get in its second pose, after
@@ -282,8 +282,8 @@ class PoseGuardOutTest : public PoseGuardTest {
   void BeginWithFault(int model) {
     Begin(3);
     document->kazoModel = model;
-    document->motion.poses[1].servo[4] = 1501;
-    document->motion.poses[2].travelTime = -5;
+    ArrangeMotion(*document).motion().poses[1].servo[4] = 1501;
+    ArrangeMotion(*document).motion().poses[2].travelTime = -5;
     folder.Write("card/ADDON/SERVO.LOG", "the pose sent before");
     folder.Write("card/STARTUP.BIN", std::string(64, '\x11'));
   }
@@ -329,7 +329,7 @@ TEST_F(PoseGuardOutTest, EveryRoadOutIsRefusedBeforeAnythingIsWrittenOrSent) {
        [this, &environment] { return DirectExecuteMotion(*document, editor, environment); }},
       {"direct execution of a program", 1,
        [this] {
-         Motion motion = document->motion;
+         Motion motion = document->session.motion();
          folder.Write("made.KM4", BuildProgramText(motion, {}).value_or(""));
          return DirectExecuteProgram(*document, editor, SystemPath("made.KM4"));
        }},

@@ -40,18 +40,19 @@ class ProgramWriterCommandTest : public EditorFixture {
     WriteSettings(
         SetIniValue(ini, setting::kAskBeforeFall.section, setting::kAskBeforeFall.key, "0"));
     StartWithPoses(poses);
-    document->motion.startSound.clear();
-    document->motion.endSound.clear();
-    document->motion.startWait = 0;
-    document->motion.endWait = 0;
-    for (Pose& pose : document->motion.poses) pose.holdTime = 0;
+    ArrangeMotion arrange(*document);
+    arrange.motion().startSound.clear();
+    arrange.motion().endSound.clear();
+    arrange.motion().startWait = 0;
+    arrange.motion().endWait = 0;
+    for (Pose& pose : arrange.motion().poses) pose.holdTime = 0;
     document->standardValues = StandardValues{};
   }
 
   // The program of `motion` (the document's by default) against standard
   // values 0.
   std::string Program(const ProgramOptions& options = {}) {
-    return Program(document->motion, options);
+    return Program(document->session.motion(), options);
   }
   static std::string Program(const Motion& motion, const ProgramOptions& options = {}) {
     const auto text = BuildProgramText(motion, options);
@@ -59,7 +60,7 @@ class ProgramWriterCommandTest : public EditorFixture {
     return text.value_or("");
   }
 
-  Pose& PoseAt(int i) { return document->motion.poses[static_cast<std::size_t>(i)]; }
+  const Pose& PoseAt(int i) const { return document->session.pose(i); }
 
   bool Write(const std::string& path, bool perPosture = false) {
     ui.fileAnswers.push_back(FileDialogAnswer{path, perPosture});
@@ -82,7 +83,7 @@ TEST_F(ProgramWriterCommandTest, WritesTheProgramAndRemembersItsPath) {
   const ScopedEnv home("HOME", folder.path());
   StartBare(2);
   ui.SetText(ctl::ServoField(0), "-100");
-  document->modified = true;
+  MarkUnsaved(*document);
   const std::string target = folder.Path("MOTION.KM4");
   ASSERT_TRUE(Write(target));
 
@@ -103,7 +104,7 @@ TEST_F(ProgramWriterCommandTest, WritesTheProgramAndRemembersItsPath) {
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].id, kMsgProgramWritten);
   EXPECT_EQ(ui.shown[0].kind, BoxKind::kInformation);
-  EXPECT_TRUE(document->modified) << "writing a program is not saving the motion";
+  EXPECT_TRUE(document->session.IsModified()) << "writing a program is not saving the motion";
 
   ASSERT_TRUE(Write(target));
   EXPECT_EQ(ui.fileRequests[1].initialName, target);
@@ -138,7 +139,7 @@ TEST_F(ProgramWriterCommandTest, TheLastProgramOfTheModelsKindIsOfferedElseTheMo
     WriteSettings(c.ini);
     StartBare(1);
     document->kazoModel = c.model;
-    document->editDataPath = c.motion;
+    ArrangeMotion(*document).file() = c.motion;
     ui.fileRequests.clear();
     ui.fileAnswers = {std::nullopt};
     EXPECT_FALSE(WriteMotionProgram(*document, editor));
@@ -150,7 +151,7 @@ TEST_F(ProgramWriterCommandTest, TheLastProgramOfTheModelsKindIsOfferedElseTheMo
   // with backslashes.
   WriteSettings("");
   StartBare(1);
-  document->editDataPath = folder.Path("walk.KZI");
+  ArrangeMotion(*document).file() = folder.Path("walk.KZI");
   ui.fileRequests.clear();
   ui.fileAnswers = {FileDialogAnswer{folder.Path("walk.KM4"), false}};
   ui.modalCommands = {kIdOk};
@@ -167,7 +168,7 @@ TEST_F(ProgramWriterCommandTest, ANameNoProgramCanCarryIsRefusedBeforeAFileIsAsk
     SCOPED_TRACE(bad);
     StartBare(3);
     const std::string label = SystemText("ポーズ") + bad + "2";
-    PoseAt(1).label = label;
+    ArrangeMotion(*document).pose(1).label = label;
     ui.fileRequests.clear();
     ui.shown.clear();
     EXPECT_FALSE(Write(folder.Path("MOTION.KM4")));
@@ -178,12 +179,12 @@ TEST_F(ProgramWriterCommandTest, ANameNoProgramCanCarryIsRefusedBeforeAFileIsAsk
                   "2]に「\"」「<」「>」や改行などの制御文字が含まれているため、プログラムを書き出せ"
                   "ません。");
 
-    PoseAt(1).label = SystemText("ポーズ2");
-    document->motion.endSound = std::string("voice\\") + bad + ".wav";
+    ArrangeMotion(*document).pose(1).label = SystemText("ポーズ2");
+    ArrangeMotion(*document).motion().endSound = std::string("voice\\") + bad + ".wav";
     ui.shown.clear();
     EXPECT_FALSE(Write(folder.Path("MOTION.KM4")));
     EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgSoundNameUnfit));
-    EXPECT_THAT(ui.shown[0].args, ElementsAre(document->motion.endSound));
+    EXPECT_THAT(ui.shown[0].args, ElementsAre(document->session.motion().endSound));
     EXPECT_THAT(ui.fileRequests, IsEmpty());
     EXPECT_EQ(folder.Read("MOTION.KM4"), "<missing>");
     ui.fileAnswers.clear();
@@ -193,14 +194,14 @@ TEST_F(ProgramWriterCommandTest, ANameNoProgramCanCarryIsRefusedBeforeAFileIsAsk
 TEST_F(ProgramWriterCommandTest, TakesItsOptionsFromTheWindowAndTheSettings) {
   WriteSettings("[POSE]\nSYNCHRO_REGISTOR=4096\nWAIT_SYNCHRO_TIME=7\n");
   StartBare(3);
-  PoseAt(1).flags |= kStartSynchronised;
-  PoseAt(1).startTime = 30;
+  ArrangeMotion(*document).pose(1).flags |= kStartSynchronised;
+  ArrangeMotion(*document).pose(1).startTime = 30;
   ui.SetText(ctl::kLoopCount, "3");
   ui.SetChecked(ctl::kBackAndForth, true);
   ASSERT_TRUE(Write(folder.Path("MOTION.KM4")));
 
   // The motion as the editor was taken into it, with the window's loop.
-  Motion looped = document->motion;
+  Motion looped = document->session.motion();
   looped.loopCount = 3;
   looped.backAndForth = true;
   const std::string written = folder.Read("MOTION.KM4");
@@ -223,7 +224,7 @@ TEST_F(ProgramWriterCommandTest, PerPostureRefusalsTouchNoFile) {
   for (const auto& c : cases) {
     ui.shown.clear();
     StartBare(1);
-    PoseAt(0).label = Sjis(c.firstLabel);
+    ArrangeMotion(*document).pose(0).label = Sjis(c.firstLabel);
     ui.SetText(ctl::kLoopCount, c.loopCount);
     const bool written = Write(folder.Path("MOTION.KM4"), true);
     EXPECT_THAT(ui.shownIds(), ElementsAre(c.message)) << c.firstLabel;
@@ -238,7 +239,7 @@ TEST_F(ProgramWriterCommandTest, PerPostureRefusalsTouchNoFile) {
 
 TEST_F(ProgramWriterCommandTest, SynchronisedPerPostureLeavesNoTraceOnDisk) {
   StartBare(2);
-  PoseAt(1).flags |= kStartSynchronised;
+  ArrangeMotion(*document).pose(1).flags |= kStartSynchronised;
   folder.Write("OLD.KM4", "previous program");
   for (const char* name : {"NEW.KM4", "OLD.KM4"}) {
     ui.shown.clear();
@@ -317,12 +318,14 @@ class ProgramReaderCommandTest : public EditorFixture {
     return ReadMotionProgram(*document, editor, folder.Write("MOTION.KM4", program));
   }
 
-  const Pose& PoseAt(int i) const { return document->motion.poses[static_cast<std::size_t>(i)]; }
+  const Pose& PoseAt(int i) const {
+    return document->session.motion().poses[static_cast<std::size_t>(i)];
+  }
 };
 
 TEST_F(ProgramReaderCommandTest, ThePosesReplaceTheMotionAndEachSoundIsOffered) {
   StartReader();
-  document->motion.startSound = "stale";
+  ArrangeMotion(*document).motion().startSound = "stale";
   ui.SetText(ctl::kLoopCount, "9");
   const std::string firstName = SystemText("立ち姿勢 ポーズ1");
   const std::string program = kForeignHeader + SoundGroup("START", "voice\\303.wav") +
@@ -339,13 +342,13 @@ TEST_F(ProgramReaderCommandTest, ThePosesReplaceTheMotionAndEachSoundIsOffered) 
   EXPECT_EQ(ui.shown[0].kind, BoxKind::kYesNoQuestion);
   EXPECT_THAT(ui.shown[0].args, ElementsAre("voice\\303.wav"));
   EXPECT_THAT(ui.shown[1].args, ElementsAre("voice\\END.wav"));
-  EXPECT_EQ(document->motion.startSound, "voice\\303.wav");
-  EXPECT_EQ(document->motion.endSound, "voice\\Y153.wav") << "No keeps the end sound";
+  EXPECT_EQ(document->session.motion().startSound, "voice\\303.wav");
+  EXPECT_EQ(document->session.motion().endSound, "voice\\Y153.wav") << "No keeps the end sound";
   EXPECT_EQ(ui.ReadNumber(ctl::kLoopCount), 4);
 
   ASSERT_EQ(document->poseCount(), 2) << "the earlier poses were released";
   EXPECT_EQ(PoseAt(0).label, firstName);
-  EXPECT_EQ(document->motion.poses,
+  EXPECT_EQ(document->session.motion().poses,
             ParseProgramText(program, TenTimesK(), document->maxPose).poses);
 }
 
@@ -355,8 +358,8 @@ TEST_F(ProgramReaderCommandTest, ASoundOfferedWhileTheStartSoundIsSetBecomesTheE
   ASSERT_TRUE(Read(kForeignHeader + SoundGroup("START", "voice\\2.wav") +
                    PoseGroup("p", PoseArray(), "60") + kProgramEnd));
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgUseAsEndSound));
-  EXPECT_EQ(document->motion.startSound, "voice\\1.wav");
-  EXPECT_EQ(document->motion.endSound, "voice\\2.wav");
+  EXPECT_EQ(document->session.motion().startSound, "voice\\1.wav");
+  EXPECT_EQ(document->session.motion().endSound, "voice\\2.wav");
 }
 
 // What is no motion program changes nothing: not the poses, not the start
@@ -379,10 +382,10 @@ TEST_F(ProgramReaderCommandTest, AFileThatIsNoProgramIsRefusedAndChangesNothing)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     StartReader();
-    document->motion.startSound = "mine.wav";
-    document->motion.endSound = "";
-    document->motion.startWait = 7;
-    document->motion.startTorqueOn = 1;
+    ArrangeMotion(*document).motion().startSound = "mine.wav";
+    ArrangeMotion(*document).motion().endSound = "";
+    ArrangeMotion(*document).motion().startWait = 7;
+    ArrangeMotion(*document).motion().startTorqueOn = 1;
     ui.SetText(ctl::kLoopCount, "9");
     ui.SetChecked(ctl::kBackAndForth, true);
     ui.shown.clear();
@@ -393,10 +396,10 @@ TEST_F(ProgramReaderCommandTest, AFileThatIsNoProgramIsRefusedAndChangesNothing)
     EXPECT_THAT(ui.shown[0].args, ElementsAre(path));
     EXPECT_EQ(document->poseCount(), 3);
     EXPECT_EQ(LabelOf(2), "ポーズ3");
-    EXPECT_EQ(document->motion.startSound, "mine.wav");
-    EXPECT_EQ(document->motion.endSound, "");
-    EXPECT_EQ(document->motion.startWait, 7);
-    EXPECT_EQ(document->motion.startTorqueOn, 1);
+    EXPECT_EQ(document->session.motion().startSound, "mine.wav");
+    EXPECT_EQ(document->session.motion().endSound, "");
+    EXPECT_EQ(document->session.motion().startWait, 7);
+    EXPECT_EQ(document->session.motion().startTorqueOn, 1);
     EXPECT_EQ(ui.ReadNumber(ctl::kLoopCount), 9);
     EXPECT_TRUE(ui.IsChecked(ctl::kBackAndForth));
   }
@@ -430,7 +433,7 @@ TEST_F(ProgramReaderCommandTest, PosesBeyondTheLimitAreLeftOutAndTheUserIsTold) 
   ASSERT_TRUE(Read(program));
   ASSERT_EQ(document->poseCount(), 2);
   EXPECT_EQ(PoseAt(1).label, "two");
-  EXPECT_EQ(document->motion.startSound, "voice\\end.wav")
+  EXPECT_EQ(document->session.motion().startSound, "voice\\end.wav")
       << "the rest of the program is still scanned";
   ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgUseAsStartSound, kMsgPosesBeyondLimitNotRead));
   EXPECT_EQ(ui.shown[1].kind, BoxKind::kExclamation);
@@ -440,14 +443,14 @@ TEST_F(ProgramReaderCommandTest, PosesBeyondTheLimitAreLeftOutAndTheUserIsTold) 
 // A program of ours keeps all but the poses beyond the limit.
 TEST_F(ProgramReaderCommandTest, OurProgramBeyondThePoseLimitKeepsTheRestOfItsMotion) {
   StartReader("", "MAX_POSE=2\n");
-  Motion motion = document->motion;
+  Motion motion = document->session.motion();
   motion.loopCount = 3;
   motion.endSound = "voice\\end.wav";
   ASSERT_TRUE(Read(*BuildProgramText(motion, {.standardValues = TenTimesK()})));
   ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgPosesBeyondLimitNotRead));
   EXPECT_THAT(ui.shown[0].args, ElementsAre("2"));
   motion.poses.resize(2);
-  EXPECT_EQ(document->motion, motion);
+  EXPECT_EQ(document->session.motion(), motion);
 }
 
 // Written by the one command and opened by the other: a looping motion
@@ -462,15 +465,15 @@ TEST_F(ProgramReaderCommandTest, AWrittenProgramOpensAsTheMotionItWasWrittenFrom
     StartWithPoses(3);
     ui.SetText(ctl::kLoopCount, "3");
     ui.SetChecked(ctl::kBackAndForth, true);
-    document->motion.startWait = 0;
-    document->motion.endSound.clear();
-    document->motion.poses[1].flags |= kStartSynchronised;
-    document->motion.poses[1].startTime = 30;
+    ArrangeMotion(*document).motion().startWait = 0;
+    ArrangeMotion(*document).motion().endSound.clear();
+    ArrangeMotion(*document).motion().poses[1].flags |= kStartSynchronised;
+    ArrangeMotion(*document).motion().poses[1].startTime = 30;
     const std::string program = folder.Path("walk.KM4");
     ui.fileAnswers.push_back(FileDialogAnswer{program, false});
     ui.modalCommands = {kIdOk};
     ASSERT_TRUE(WriteMotionProgram(*document, editor));
-    const Motion written = document->motion;
+    const Motion written = document->session.motion();
     ASSERT_EQ(written.loopCount, 3);
 
     // A new window, on the same settings.
@@ -481,10 +484,10 @@ TEST_F(ProgramReaderCommandTest, AWrittenProgramOpensAsTheMotionItWasWrittenFrom
     ui.shown.clear();
     ASSERT_TRUE(OpenMotionFile(*document, editor, program));
     EXPECT_THAT(ui.shownIds(), IsEmpty());
-    EXPECT_EQ(document->motion, written);
+    EXPECT_EQ(document->session.motion(), written);
     EXPECT_EQ(ui.ReadNumber(ctl::kLoopCount), 3);
     EXPECT_TRUE(ui.IsChecked(ctl::kBackAndForth));
-    EXPECT_FALSE(document->modified);
+    EXPECT_FALSE(document->session.IsModified());
   }
 }
 
@@ -493,7 +496,7 @@ TEST_F(ProgramReaderCommandTest, AWrittenProgramOpensAsTheMotionItWasWrittenFrom
 // did not come back.
 TEST_F(ProgramReaderCommandTest, AProgramOfOursChangedByHandGivesItsPosesAndSaysSo) {
   StartReader();
-  Motion motion = document->motion;
+  Motion motion = document->session.motion();
   motion.loopCount = 3;
   motion.startSound = "voice\\303.wav";
   motion.endSound = "voice\\Y153.wav";
@@ -509,12 +512,12 @@ TEST_F(ProgramReaderCommandTest, AProgramOfOursChangedByHandGivesItsPosesAndSays
               ElementsAre(kMsgProgramChangedSinceWritten, kMsgUseAsStartSound, kMsgUseAsEndSound));
   EXPECT_EQ(ui.shown[0].kind, BoxKind::kInformation);
   EXPECT_THAT(ui.shown[0].args, ElementsAre(path));
-  EXPECT_EQ(document->motion.poses, ParseProgramText(program, TenTimesK(), 180).poses);
-  EXPECT_EQ(document->motion.poses[1].holdTime, 0);
-  EXPECT_EQ(document->motion.loopCount, 4) << "the settings' loop count";
+  EXPECT_EQ(document->session.motion().poses, ParseProgramText(program, TenTimesK(), 180).poses);
+  EXPECT_EQ(document->session.motion().poses[1].holdTime, 0);
+  EXPECT_EQ(document->session.motion().loopCount, 4) << "the settings' loop count";
   EXPECT_EQ(ui.ReadNumber(ctl::kLoopCount), 4);
-  EXPECT_EQ(document->motion.startSound, "voice\\303.wav");
-  EXPECT_EQ(document->motion.endSound, "voice\\Y153.wav");
+  EXPECT_EQ(document->session.motion().startSound, "voice\\303.wav");
+  EXPECT_EQ(document->session.motion().endSound, "voice\\Y153.wav");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/recovery_offer.h"
 #include "commands/recovery_files.h"
 #include "commands/undo_commands.h"
+#include "fakes/arrange_motion.h"
 #include "fakes/motion_pieces.h"
 #include "fakes/scoped_env.h"
 #include "fakes/scripted_ui.h"
@@ -183,7 +184,7 @@ struct Editor {
     Init();
     ui.answers.push_back(Button::kYes);
     Click(ctl::kOriginPose);
-    window->document()->modified = false;
+    MarkAsSaved(*window->document());
     window->OnTimer(ui, kAutosaveTimer);  // nothing to keep
   }
   bool Click(int id) { return window->OnEvent(ui, id, ControlEvent::kClicked); }
@@ -252,7 +253,7 @@ TEST_F(RecoveryTest, TheNextStartOffersWhatAnEditorThatEndedWithoutClosingLeft) 
     Editor crashed;
     crashed.InitWithPose();
     EXPECT_THAT(crashed.ui.modalTemplates, IsEmpty()) << "the running editor's file is not offered";
-    crashed.window->document()->editDataPath = original;
+    ArrangeMotion(*crashed.window->document()).file() = original;
     crashed.Type(ctl::ServoField(2), "321");
     crashed.window->OnTimer(crashed.ui, kAutosaveTimer);
   }  // killed: no close
@@ -268,8 +269,8 @@ TEST_F(RecoveryTest, TheNextStartOffersWhatAnEditorThatEndedWithoutClosingLeft) 
   ASSERT_EQ(document.poseCount(), 1);
   EXPECT_EQ(document.current().servo[2], 321);
   EXPECT_EQ(restoring.ui.Text(ctl::ServoField(2)), "321");
-  EXPECT_TRUE(document.modified);
-  EXPECT_EQ(document.editDataPath, original);
+  EXPECT_TRUE(document.session.IsModified());
+  EXPECT_EQ(document.session.file(), original);
   EXPECT_TRUE(restoring.window->recoveryFile()->written()) << "kept under its new editor";
   EXPECT_TRUE(FileExists(running.RecoveryPath()));
   EXPECT_THAT(FindLeftovers(Folder()), IsEmpty());
@@ -285,7 +286,7 @@ TEST_F(RecoveryTest, AMotionWhosePathNoShiftJisHoldsIsRestoredToIt) {
   {
     Editor crashed;
     crashed.InitWithPose();
-    crashed.window->document()->editDataPath = original;
+    ArrangeMotion(*crashed.window->document()).file() = original;
     crashed.Type(ctl::ServoField(2), "321");
     crashed.window->OnTimer(crashed.ui, kAutosaveTimer);
   }  // killed: no close
@@ -296,7 +297,7 @@ TEST_F(RecoveryTest, AMotionWhosePathNoShiftJisHoldsIsRestoredToIt) {
   ASSERT_THAT(restoring.Listed(), SizeIs(1));
   EXPECT_THAT(restoring.Listed()[0], HasSubstr("ダンス?.KZI  ("));
   MotionDocument& document = *restoring.window->document();
-  EXPECT_EQ(document.editDataPath, original);
+  EXPECT_EQ(document.session.file(), original);
   EXPECT_EQ(document.current().servo[2], 321);
   ASSERT_TRUE(CreateFolders(state.Path("Müller")));
   restoring.Click(ctl::kSaveInPlace);
@@ -325,7 +326,7 @@ TEST_F(RecoveryTest, DiscardRemovesThePickedOneAndEscKeepsTheRestForTheNextStart
   EXPECT_FALSE(PathExists(newer));
   EXPECT_FALSE(PathExists(NoteOf(newer)));
   EXPECT_EQ(next.window->document()->poseCount(), 0);
-  EXPECT_FALSE(next.window->document()->modified);
+  EXPECT_FALSE(next.window->document()->session.IsModified());
 
   Editor last;
   last.ui.modalCommands = {ctl::kDiscardLeftover};  // the list empties: the question ends
@@ -384,7 +385,7 @@ TEST_F(RecoveryTest, AMotionThatCannotBeRestoredIsSaidSoAndItsFilesStay) {
     EXPECT_EQ(*Cp932ToUtf8(next.ui.shown[0].args[1]), c.reason);
     EXPECT_EQ(next.ui.shown[0].args[2], left);
     EXPECT_EQ(next.window->document()->poseCount(), 0);
-    EXPECT_FALSE(next.window->document()->modified);
+    EXPECT_FALSE(next.window->document()->session.IsModified());
     EXPECT_TRUE(fs::exists(fs::symlink_status(left)));
     EXPECT_TRUE(fs::exists(NoteOf(left)));
     fs::remove(left);

@@ -49,7 +49,7 @@ TEST_F(SendToRobotTest, PosesAndCommandsLandInTheirFiles) {
   folder.Write("card/ADDON/SERVO.LOG", std::string(300, 'x'));
   ASSERT_TRUE(Send(1));
   EXPECT_EQ(Addon("SERVO.LOG"),
-            PoseRecord(document->motion.poses[1], PoseRecordOptionsOf(*document)))
+            PoseRecord(document->session.motion().poses[1], PoseRecordOptionsOf(*document)))
       << "the whole file is the record";
   ASSERT_TRUE(Send(kCommandExecute));
   EXPECT_EQ(Addon("REMOTE.LOG"), std::string("\xFE\xFF\x88\x03", 4) + std::string(12, '\0'));
@@ -61,7 +61,7 @@ TEST_F(SendToRobotTest, PosesAndCommandsLandInTheirFiles) {
   document->cardFolder = folder.Path("card");
   ASSERT_TRUE(Send(0));
   EXPECT_EQ(Addon("SERVO.LOG"),
-            PoseRecord(document->motion.poses[0], PoseRecordOptionsOf(*document)));
+            PoseRecord(document->session.motion().poses[0], PoseRecordOptionsOf(*document)));
 }
 
 TEST_F(SendToRobotTest, AnUnwritableCardIsTriedEightTimesThenForgotten) {
@@ -104,7 +104,7 @@ TEST_F(SendToRobotTest, AFileHeldByAnotherProgramIsWrittenOnceItIsFree) {
   ASSERT_TRUE(Send(0));
   EXPECT_THAT(sleeps, ElementsAre(100, 100, 100));
   EXPECT_EQ(Addon("SERVO.LOG"),
-            PoseRecord(document->motion.poses[0], PoseRecordOptionsOf(*document)));
+            PoseRecord(document->session.motion().poses[0], PoseRecordOptionsOf(*document)));
   EXPECT_THAT(ui.shown, IsEmpty());
 }
 
@@ -199,7 +199,7 @@ TEST_F(SendToRobotTest, ARecordReplacesThePreviousFileAsAWhole) {
   ::close(reader);
   EXPECT_EQ(seen, previous) << "never a mixture of two records";
   EXPECT_EQ(Addon("SERVO.LOG"),
-            PoseRecord(document->motion.poses[1], PoseRecordOptionsOf(*document)));
+            PoseRecord(document->session.motion().poses[1], PoseRecordOptionsOf(*document)));
 }
 
 TEST_F(SendToRobotTest, OverFlashAirTheRecordsAreUploaded) {
@@ -211,7 +211,7 @@ TEST_F(SendToRobotTest, OverFlashAirTheRecordsAreUploaded) {
 
   ASSERT_TRUE(Send(1));
   EXPECT_EQ(Addon("SERVO.LOG"),
-            PoseRecord(document->motion.poses[1], PoseRecordOptionsOf(*document)));
+            PoseRecord(document->session.motion().poses[1], PoseRecordOptionsOf(*document)));
   ASSERT_TRUE(Send(kCommandConnect));
   EXPECT_EQ(Addon("REMOTE.LOG"), CommandRecord(kCommandConnect));
   EXPECT_FALSE(ClearPoseFile(*document)) << "over Wi-Fi clearing never reports success";

@@ -117,13 +117,13 @@ TEST_P(ServoLogsTest, RecordedLogsBecomePosesUntilOneIsNotRecorded) {
   EXPECT_TRUE(Import());
   EXPECT_THAT(ui.shown, IsEmpty());
   EXPECT_THAT(Tabs(), ElementsAre("ポーズ1", "ポーズ2", "ポーズ3"));
-  EXPECT_EQ(document->motion.poses[2].servo[19], 319);
-  EXPECT_EQ(document->motion.poses[2].travelTime, 45) << "a new pose of the settings";
-  EXPECT_EQ(document->currentPose, 0);
+  EXPECT_EQ(document->session.motion().poses[2].servo[19], 319);
+  EXPECT_EQ(document->session.motion().poses[2].travelTime, 45) << "a new pose of the settings";
+  EXPECT_EQ(document->session.currentPose(), 0);
   EXPECT_EQ(ui.Text(ctl::ServoField(1)), "101") << "the first pose is shown";
   EXPECT_EQ(ui.Text(ctl::kLoopCount), "3") << "the program settings return to the file's";
   EXPECT_TRUE(ui.IsEnabled(ctl::kSaveEditData));
-  EXPECT_FALSE(document->modified);
+  EXPECT_FALSE(document->session.IsModified());
   if (OverWiFi()) {
     EXPECT_EQ(Setting("LOG", "PATH"), "<none>") << "no local log to remember";
     EXPECT_THAT(ui.fileRequests, IsEmpty());
@@ -169,13 +169,13 @@ TEST_P(ServoLogsTest, AnAbnormalValueIsAskedOnceAndCorrectedOrSkipped) {
     const std::vector<std::string> log2{ShownName(2), "5", "1600"};
     EXPECT_EQ(ui.shown[0].args, log2);
     if (c.answer == Button::kYes) {
-      EXPECT_EQ(document->motion.poses[1].servo[3], 7) << "the standard value";
-      EXPECT_EQ(document->motion.poses[1].servo[4], 204);
-      EXPECT_EQ(document->motion.poses[2].servo[0], 7);
+      EXPECT_EQ(document->session.motion().poses[1].servo[3], 7) << "the standard value";
+      EXPECT_EQ(document->session.motion().poses[1].servo[4], 204);
+      EXPECT_EQ(document->session.motion().poses[2].servo[0], 7);
     } else {
       EXPECT_EQ(ui.shown[1].args, log2);
       EXPECT_EQ(ui.shown[2].args, (std::vector<std::string>{ShownName(3), "2", "-1600"}));
-      EXPECT_EQ(document->motion.poses[1].servo[0], 400) << "log 4 follows log 1";
+      EXPECT_EQ(document->session.motion().poses[1].servo[0], 400) << "log 4 follows log 1";
     }
   }
 }
@@ -206,7 +206,7 @@ TEST_P(ServoLogsTest, AFirstLogNotRecordedReports129AndKeepsThePoses) {
     EXPECT_EQ(ui.shown[0].kind, BoxKind::kOk);
     EXPECT_EQ(document->logPath, "");
     EXPECT_THAT(Tabs(), ElementsAre("ポーズ1", "ポーズ2")) << "the motion stays";
-    EXPECT_EQ(document->motion.poses[1].servo[0], 100);
+    EXPECT_EQ(document->session.motion().poses[1].servo[0], 100);
   }
 }
 
@@ -247,7 +247,7 @@ TEST_P(ServoLogDialogTest, ALaterLogOfTheSeriesIsReadFromTheFirstAndAppended) {
 
     EXPECT_TRUE(Import(false, chosen)) << "the box unticked";
     EXPECT_THAT(Tabs(), ElementsAre("ポーズ1", "ポーズ2", "ポーズ3", "ポーズ4", "ポーズ5"));
-    EXPECT_EQ(document->motion.poses[2].servo[0], 1100);
+    EXPECT_EQ(document->session.motion().poses[2].servo[0], 1100);
     EXPECT_EQ(document->logPath, LogPath(1));
     EXPECT_EQ(Setting("LOG", "PATH"), folder.Path("card/ADDON/サーボ01.LOG"));
     EXPECT_EQ(ui.fileRequests.back().optionText,
@@ -270,12 +270,12 @@ TEST_P(ServoLogDialogTest, TheBoxChoosesBetweenAppendingAndReplacing) {
     Begin(2);
     WriteLog(1, Log(1000));
     WriteLog(2, Log(1100));
-    document->modified = true;
+    MarkUnsaved(*document);
 
     EXPECT_TRUE(Import(c.ticked));
     EXPECT_THAT(Tabs(), ::testing::ElementsAreArray(c.tabs));
-    EXPECT_EQ(document->motion.poses[c.tabs.size() - 2].servo[0], 1000);
-    EXPECT_EQ(document->modified, c.modifiedAfter)
+    EXPECT_EQ(document->session.motion().poses[c.tabs.size() - 2].servo[0], 1000);
+    EXPECT_EQ(document->session.IsModified(), c.modifiedAfter)
         << "edits kept beside the new poses are still unsaved";
   }
 }

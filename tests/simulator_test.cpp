@@ -102,7 +102,7 @@ TEST_F(SimulatorTest, SendAndCaptureGoThroughTheRunningSimulator) {
 
   ASSERT_TRUE(SendToRobot(*document, ui, 1));
   EXPECT_EQ(folder.Read("tmp/SERVO.LOG"),
-            PoseRecord(document->motion.poses[1], PoseRecordOptionsOf(*document)));
+            PoseRecord(document->session.motion().poses[1], PoseRecordOptionsOf(*document)));
 
   // Pose 1 is held by the simulator while pose 0 is shown.
   ASSERT_TRUE(CapturePose(*document, editor));
@@ -147,7 +147,7 @@ TEST_F(SimulatorTest, WithFlashAirConfiguredSendsStillGoToTheSimulator) {
 
   ASSERT_TRUE(SendToRobot(*document, ui, 0));
   EXPECT_EQ(folder.Read("tmp/SERVO.LOG"),
-            PoseRecord(document->motion.poses[0], PoseRecordOptionsOf(*document)));
+            PoseRecord(document->session.motion().poses[0], PoseRecordOptionsOf(*document)));
   server.Stop();
   EXPECT_THAT(requests, IsEmpty());
   EXPECT_FALSE(fs::exists(folder.Path("card/ADDON/SERVO.LOG")));

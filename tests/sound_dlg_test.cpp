@@ -48,16 +48,17 @@ Shown ShownIn(const ScriptedControls& c) {
 
 // The document's six values.
 auto Six(const MotionDocument& d) {
-  return std::tuple(d.motion.startSound, d.motion.endSound, d.motion.startWait, d.motion.endWait,
-                    d.motion.startTorqueOn, d.motion.endTorqueOff);
+  return std::tuple(d.session.motion().startSound, d.session.motion().endSound,
+                    d.session.motion().startWait, d.session.motion().endWait,
+                    d.session.motion().startTorqueOn, d.session.motion().endTorqueOff);
 }
 
 class SoundDlgTest : public EditorFixture {
  protected:
   void SetUp() override {
     Start();
-    document->motion.endTorqueOff = 1;
-    document->motion.endWait = 120;
+    ArrangeMotion(*document).motion().endTorqueOff = 1;
+    ArrangeMotion(*document).motion().endWait = 120;
   }
   bool Run(std::deque<Step> steps) {
     ui.modalSteps = std::move(steps);
@@ -76,8 +77,8 @@ TEST_F(SoundDlgTest, OpensOnTheStartValuesAndCancelKeepsTheDocument) {
   EXPECT_EQ(dialog.at(sound::kWaitSpin).lower, 0);
   EXPECT_EQ(dialog.at(sound::kWaitSpin).upper, 3000);
   EXPECT_EQ(Six(*document), before);
-  EXPECT_EQ(document->motion.startSound, "voice\\303.wav") << "the settings' default";
-  EXPECT_FALSE(document->modified);
+  EXPECT_EQ(document->session.motion().startSound, "voice\\303.wav") << "the settings' default";
+  EXPECT_FALSE(document->session.IsModified());
 }
 
 TEST_F(SoundDlgTest, SwitchingKeepsBothSidesAndOkStoresThem) {
@@ -94,13 +95,13 @@ TEST_F(SoundDlgTest, SwitchingKeepsBothSidesAndOkStoresThem) {
            Radio(sound::kShowStart), shows({"b.wav", "0", true, "サーボトルクON"}), Click(kIdOk)}));
   EXPECT_EQ(Six(*document),
             std::tuple(std::string("b.wav"), std::string("voice\\Y153.wav"), 0, 45, 1, 0));
-  EXPECT_TRUE(document->modified);
+  EXPECT_TRUE(document->session.IsModified());
 }
 
 TEST_F(SoundDlgTest, OkStoresTheSideShown) {
   EXPECT_TRUE(Run({Radio(sound::kShowEnd), Type(sound::kWait, "300"), Click(kIdOk)}));
-  EXPECT_EQ(document->motion.endWait, 300);
-  EXPECT_EQ(document->motion.startWait, 100);
+  EXPECT_EQ(document->session.motion().endWait, 300);
+  EXPECT_EQ(document->session.motion().startWait, 100);
 }
 
 TEST_F(SoundDlgTest, ASoundNameNoProgramCanCarryIsRefusedAtOk) {
@@ -121,8 +122,8 @@ TEST_F(SoundDlgTest, ASoundNameNoProgramCanCarryIsRefusedAtOk) {
            Type(sound::kSound, "c.wav"), Click(kIdOk)}));
   EXPECT_THAT(ui.shownIds(), ::testing::ElementsAre(kMsgSoundNameUnfit, kMsgSoundNameUnfit));
   EXPECT_THAT(ui.shown[1].args, ::testing::ElementsAre("<c>.wav"));
-  EXPECT_EQ(document->motion.startSound, "a.wav");
-  EXPECT_EQ(document->motion.endSound, "c.wav");
+  EXPECT_EQ(document->session.motion().startSound, "a.wav");
+  EXPECT_EQ(document->session.motion().endSound, "c.wav");
   EXPECT_NE(Six(*document), before);
 }
 
@@ -144,8 +145,8 @@ TEST_F(SoundDlgTest, AWaitTypedOutOfRangeStaysAsTypedAndOkTurnsToItsSide) {
 
   EXPECT_TRUE(Run({Type(sound::kWait, "12"), Radio(sound::kShowEnd), Type(sound::kWait, "3000"),
                    Click(kIdOk)}));
-  EXPECT_EQ(document->motion.startWait, 12);
-  EXPECT_EQ(document->motion.endWait, 3000);
+  EXPECT_EQ(document->session.motion().startWait, 12);
+  EXPECT_EQ(document->session.motion().endWait, 3000);
 }
 
 // The browse, on a card whose file system starts at card/.
@@ -177,14 +178,14 @@ TEST_F(BrowseSoundTest, OpensInTheCardsVoiceFolderAndTakesThePathFromTheCardsRoo
 
 TEST_F(BrowseSoundTest, WithoutALogTheNameIsBareAndTheEndSideUsesItsOwnCopy) {
   // ソ ends in the byte of "\": it is no separator.
-  document->motion.endSound = SystemText("voice\\ソ.wav");
+  ArrangeMotion(*document).motion().endSound = SystemText("voice\\ソ.wav");
   ui.fileAnswers = {std::nullopt};
   Browse({Radio(sound::kShowEnd), Type(sound::kSound, "typed.wav"), Click(sound::kBrowse),
           Click(kIdCancel)});
   const FileDialogRequest& request = ui.fileRequests.at(0);
   EXPECT_EQ(request.initialName, "voice/ソ.wav");
   EXPECT_EQ(request.initialFolder, "voice");
-  EXPECT_FALSE(document->modified) << "a cancelled browse changes nothing";
+  EXPECT_FALSE(document->session.IsModified()) << "a cancelled browse changes nothing";
 }
 
 TEST_F(BrowseSoundTest, AFileElsewhereIsNamedFromItsOwnRoot) {
@@ -206,13 +207,13 @@ TEST_F(BrowseSoundTest, AFileNameIsTakenInShiftJisOrRefused) {
   EXPECT_EQ(Cp932ToUtf8(ui.shown[0].args.at(0)), "voice\\ダンス?.wav");
 }
 
-TEST_F(SoundDlgTest, CancelAfterABrowseKeepsTheValuesButMarksTheMotionModified) {
+TEST_F(SoundDlgTest, CancelAfterABrowseKeepsTheValuesAndTheMotion) {
   const auto before = Six(*document);
   ui.fileAnswers = {FileDialogAnswer{"/voice/Y200.wav", false}};
   EXPECT_FALSE(Run({Click(sound::kBrowse), Click(kIdCancel)}));
   EXPECT_EQ(ui.modalControls.Text(sound::kSound), "voice\\Y200.wav");
   EXPECT_EQ(Six(*document), before);
-  EXPECT_TRUE(document->modified);
+  EXPECT_FALSE(document->session.IsModified());
 }
 
 }  // namespace

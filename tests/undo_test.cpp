@@ -10,6 +10,7 @@
 #include "app/kzmotion_dlg.h"
 #include "commands/undo_commands.h"
 #include "dialogs/sound_dlg.h"
+#include "fakes/arrange_motion.h"
 #include "fakes/motion_pieces.h"
 #include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
@@ -65,11 +66,12 @@ struct ScriptedEditor {
     Click(ctl::kAddPose);
     Click(ctl::kAddPose);
     for (int i = 0; i < 3; ++i)
-      for (int k = 0; k < kServoCount; ++k) document().motion.poses[i].servo[k] += 10 * i + k + 5;
-    document().currentPose = 1;
+      for (int k = 0; k < kServoCount; ++k)
+        ArrangeMotion(document()).motion().poses[i].servo[k] += 10 * i + k + 5;
+    ArrangeMotion(document()).shown() = 1;
     RebuildPoseTabs(document(), ui);
     ShowPose(document(), ui);
-    document().modified = false;
+    MarkAsSaved(document());
     ResetHistory(document());
     ui.shown.clear();
   }
@@ -87,11 +89,11 @@ struct ScriptedEditor {
   Motion Shown() { return SessionState(document()).motion; }
   // The motion as a program file, as the writer makes it.
   void WriteProgram(const std::string& name) {
-    const auto text =
-        BuildProgramText(document().motion, {.standardValues = *document().standardValues});
+    const auto text = BuildProgramText(document().session.motion(),
+                                       {.standardValues = *document().standardValues});
     folder.Write(name, text.value_or(""));
   }
-  std::string UndoName() { return document().history.UndoName(); }
+  std::string UndoName() { return document().session.history().UndoName(); }
 
   TempFolder folder;
   ScriptedUi ui;
@@ -123,15 +125,16 @@ TEST_P(EveryStep, IsUndoneAndRedoneToEqualMotions) {
   const Motion after = Shown();
   ASSERT_NE(after, before) << "the change changed nothing";
   EXPECT_EQ(UndoName(), step.stepName);
-  EXPECT_NE(document().modified, step.leavesSaved);
+  EXPECT_NE(document().session.IsModified(), step.leavesSaved);
 
   Click(ctl::kUndo);
   EXPECT_EQ(Shown(), before);
-  EXPECT_EQ(document().motion, before) << "the document holds what the window shows";
-  EXPECT_EQ(document().modified, step.leavesSaved) << "modified exactly when not as saved";
+  EXPECT_EQ(document().session.motion(), before) << "the document holds what the window shows";
+  EXPECT_EQ(document().session.IsModified(), step.leavesSaved)
+      << "modified exactly when not as saved";
   Click(ctl::kRedo);
   EXPECT_EQ(Shown(), after);
-  EXPECT_NE(document().modified, step.leavesSaved);
+  EXPECT_NE(document().session.IsModified(), step.leavesSaved);
   Click(ctl::kUndo);
   EXPECT_EQ(Shown(), before);
 }
@@ -264,13 +267,13 @@ TEST_F(UndoTest, UndoingAnOpeningGivesBackTheFileItReplaced) {
   const std::string path = folder.Write("two.KZI", EncodeEditData(NumberedMotion(2)));
   ui.fileAnswers.push_back(FileDialogAnswer{path, false});
   Click(ctl::kOpenEditData);
-  EXPECT_EQ(document().editDataPath, path);
+  EXPECT_EQ(document().session.file(), path);
   Click(ctl::kUndo);
-  EXPECT_EQ(document().editDataPath, "") << "Ctrl+S must not write the old motion there";
-  EXPECT_TRUE(document().modified);
+  EXPECT_EQ(document().session.file(), "") << "Ctrl+S must not write the old motion there";
+  EXPECT_TRUE(document().session.IsModified());
   Click(ctl::kRedo);
-  EXPECT_EQ(document().editDataPath, path);
-  EXPECT_FALSE(document().modified) << "as the file holds it";
+  EXPECT_EQ(document().session.file(), path);
+  EXPECT_FALSE(document().session.IsModified()) << "as the file holds it";
 }
 
 TEST_F(UndoTest, TheCloseQuestionComesOnlyWhenTheMotionDiffersFromTheSavedOne) {
@@ -282,7 +285,7 @@ TEST_F(UndoTest, TheCloseQuestionComesOnlyWhenTheMotionDiffersFromTheSavedOne) {
   Click(ctl::kAddPose);
   Click(ctl::kUndo);
   Click(ctl::kUndo);
-  EXPECT_FALSE(document().modified);
+  EXPECT_FALSE(document().session.IsModified());
   EXPECT_TRUE(Click(ctl::kClose));
   EXPECT_THAT(ui.shown, IsEmpty());
 
@@ -311,9 +314,9 @@ TEST_F(UndoTest, UndoTakesBackTypingNotYetLeftAndANewChangeDropsTheRedoSteps) {
   Click(ctl::kUndo);
   EXPECT_EQ(Shown(), before);
   EXPECT_NE(ui.Text(ctl::ServoField(5)), "42");
-  EXPECT_TRUE(document().history.CanRedo());
+  EXPECT_TRUE(document().session.history().CanRedo());
   Click(ctl::kAddPose);
-  EXPECT_FALSE(document().history.CanRedo());
+  EXPECT_FALSE(document().session.history().CanRedo());
 }
 
 TEST_F(UndoTest, AValueTheEditorWouldRefuseIsNoStep) {
@@ -322,7 +325,7 @@ TEST_F(UndoTest, AValueTheEditorWouldRefuseIsNoStep) {
   window->OnEvent(ui, ctl::kTravelTime, ControlEvent::kEditingFinished);
   ui.SetText(ctl::ServoField(0), "2000");
   window->OnEvent(ui, ctl::ServoField(0), ControlEvent::kEditingFinished);
-  EXPECT_FALSE(document().history.CanUndo());
+  EXPECT_FALSE(document().session.history().CanUndo());
   EXPECT_THAT(ui.shown, IsEmpty()) << "leaving a field asks nothing; the commit will";
 }
 
@@ -334,7 +337,7 @@ TEST_F(UndoTest, CtrlSSavesInPlaceOnceTheMotionHasItsFileButNeverOverAProgram) {
   Type(ctl::ServoField(0), "11");
   Click(ctl::kSaveInPlace);
   EXPECT_EQ(ui.fileRequests.size(), 1u) << "then it saves without asking";
-  EXPECT_FALSE(document().modified);
+  EXPECT_FALSE(document().session.IsModified());
   EXPECT_EQ(DecodeEditData(folder.Read("walk.KZI"), 180)->poses[1].servo[0], 11);
 
   WriteProgram("p.KM4");
@@ -390,7 +393,7 @@ TEST_F(UndoTest, AStartTimeTypedAloneIsAskedAboutOnClosingRatherThanLost) {
   ui.fileAnswers.push_back(FileDialogAnswer{folder.Path("walk.KZI"), false});
   Click(ctl::kSaveEditData);
   ui.SetText(ctl::kStartTime, "42");
-  EXPECT_FALSE(document().modified) << "typing the start time marks nothing yet";
+  EXPECT_FALSE(document().session.IsModified()) << "typing the start time marks nothing yet";
   ui.answers.push_back(Button::kCancel);
   EXPECT_FALSE(Click(ctl::kClose));
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgSaveChanges));

@@ -45,7 +45,7 @@ using Operation = bool (*)(MotionDocument&, EditorUi&);
 // save dialog cancelled, the save refused or failed): the user asked to keep
 // the edits, so they must not be thrown away.
 bool SettleUnsavedEdits(MotionDocument& document, EditorUi& ui) {
-  if (!document.modified && !FieldsDifferFromMotion(document, ui.controls)) return true;
+  if (!document.session.IsModified() && !FieldsDifferFromMotion(document, ui.controls)) return true;
   const Button answer = ui.prompts.ShowMessage(kMsgSaveChanges, BoxKind::kYesNoCancelQuestion);
   if (answer == Button::kCancel) return false;
   return answer == Button::kNo || SaveEditData(document, ui) == SaveResult::kSaved;
@@ -78,11 +78,9 @@ bool OpenMotion(MotionDocument& document, EditorUi& ui) {
 bool NewMotion(MotionDocument& document, EditorUi& ui) {
   if (!SettleUnsavedEdits(document, ui)) return false;
   LoadPoseSettings(document);
-  Motion empty = document.motion;
-  empty.poses.clear();
-  empty.backAndForth = false;  // as at a start, whatever the settings say
-  ShowState(document, ui.controls, EditState{std::move(empty), -1, std::string()});
-  document.modified = false;
+  // As at a start: no back-and-forth, whatever the settings say.
+  document.session.PutMotion(MotionFromSettings(document), -1, std::string(), FileMark::kSaved);
+  ShowSession(document, ui.controls);
   return true;
 }
 
@@ -241,8 +239,8 @@ constexpr std::array kCommands = {
     Command{ctl::kBackAndForth,
             kClicked,
             [](MotionDocument& d, EditorUi& ui) {
-              d.motion.backAndForth = ui.controls.IsChecked(ctl::kBackAndForth);
-              return d.modified = true;
+              d.session.SetBackAndForth(ui.controls.IsChecked(ctl::kBackAndForth));
+              return true;
             },
             {"反復動作", "To and fro"},
             nullptr},
@@ -309,7 +307,7 @@ void CKZMotionDlg::OnInit(Controls& controls) {
     if (OpenMotionFile(*document_, ui, startupMotion_))
       AfterChange();
     else
-      ClearEditor(*document_, controls);
+      ClearEditor(controls);
     // The file named on the command line is where the session starts.
     ResetHistory(*document_);
   }
@@ -329,7 +327,6 @@ bool CKZMotionDlg::OnEvent(Controls& controls, int id, ControlEvent event) {
   // Widgets may still report while the window is torn down.
   if (!document_) return true;
   if (event == ControlEvent::kTextChanged) {
-    if (ctl::IsChangeTracked(id)) document_->modified = true;
     // Marked only once the field is left: the user may be typing still.
     fieldsDiffer_ = FieldsDifferFromMotion(*document_, controls);
     return false;
@@ -357,7 +354,8 @@ void CKZMotionDlg::RunCommand(Controls& controls, int id, ControlEvent event) {
     running_ = true;
     const bool undo = id == ctl::kUndo;
     TakeFieldEdits(document, controls);  // typing not yet taken is undone first
-    const std::string name = undo ? document.history.UndoName() : document.history.RedoName();
+    const std::string name =
+        undo ? document.session.history().UndoName() : document.session.history().RedoName();
     const LocalText undone{"元に戻しました: ", "Undone: "};
     if (undo && DropRefusedText(document, controls)) {
       // Text that was never taken goes first, and alone.
@@ -395,9 +393,12 @@ void CKZMotionDlg::RunStep(Controls& controls, const std::string& stepName, cons
   const SettingsChange settingsChange(document.settings());
   // Typed values are a step of their own, taken before the command runs.
   TakeFieldEdits(document, controls);
-  const std::string fileBefore = document.editDataPath;
+  EditSession::StepScope step(document.session, stepName);
   const bool done = run(document, ui);
-  const bool recorded = RecordCommandStep(document, controls, stepName, fileBefore);
+  // The mirrors and the origin pose write the fields: their values are the
+  // command's change.
+  TakeTypedValues(document, controls);
+  const bool recorded = step.Close();
   if (done && doneText)
     lastResult_ = doneText;
   else if (recorded)
@@ -415,11 +416,11 @@ void CKZMotionDlg::OpenFileAsStep(Controls& controls, const std::string& path) {
 
 void CKZMotionDlg::AfterChange() {
   MotionDocument& document = *document_;
-  if (document.modified) return;
+  if (document.session.IsModified()) return;
   // Saved, opened, or back as saved.
-  if (!document.editDataPath.empty() && document.editDataPath != lastRecentFile_) {
-    RememberRecentFile(document.settings(), document.editDataPath);
-    lastRecentFile_ = document.editDataPath;
+  if (!document.session.file().empty() && document.session.file() != lastRecentFile_) {
+    RememberRecentFile(document.settings(), document.session.file());
+    lastRecentFile_ = document.session.file();
   }
   if (recovery_) recovery_->Discard();
 }
@@ -430,24 +431,27 @@ bool CKZMotionDlg::OfferRecovery(Controls& controls) {
   return OfferLeftovers(
       *RecoveryFolder(), document.maxPose, prompts_, dialogs_,
       [&](Motion motion, const std::string& originalPath) {
-        ShowState(document, controls, EditState{std::move(motion), 0, originalPath});
-        // Unsaved edits of its file, not what the file holds.
-        document.modified = true;
-        RecordCommandStep(document, controls, Localized({"復元", "Restore"}), std::string());
+        {
+          EditSession::StepScope step(document.session, Localized({"復元", "Restore"}));
+          // Unsaved edits of its file, not what the file holds.
+          document.session.PutMotion(std::move(motion), 0, originalPath, FileMark::kUnsaved);
+        }
+        ShowSession(document, controls);
         lastResult_ = Localized({"復元しました", "Restored"});
         // Kept under this editor's name before the one found goes.
-        return recovery_->Write(document.motion, document.editDataPath);
+        return recovery_->Write(document.session.motion(), document.session.file());
       });
 }
 
 void CKZMotionDlg::KeepRecoveryFile(const Controls& controls) {
   if (!recovery_ || !document_) return;
-  if (!document_->modified) {
+  // Every value taken, and those typed that can be, never text that cannot.
+  const Motion typed = MotionAsTyped(*document_, controls);
+  if (document_->session.history().IsSavedMotion(typed)) {
     recovery_->Discard();
     return;
   }
-  // Every value taken, and those typed that can be, never text that cannot.
-  if (!recovery_->Write(MotionAsTyped(*document_, controls), document_->editDataPath))
+  if (!recovery_->Write(typed, document_->session.file()))
     lastResult_ = Localized({"自動保存に失敗しました", "Autosave failed"});
 }
 
@@ -482,10 +486,10 @@ std::uint32_t CKZMotionDlg::SwatchColor(int id) const {
 std::string CKZMotionDlg::Caption() const {
   const std::string title = Localized({"カゾモーションエディター", "Kazo Motion Editor"});
   if (!document_) return title;
-  std::string name = FileNameOf(document_->editDataPath);
+  std::string name = FileNameOf(document_->session.file());
   // Unsaved while the motion differs from its file or the window shows other
   // than the motion.
-  const bool unsaved = document_->modified || fieldsDiffer_;
+  const bool unsaved = HasUnsavedEdits();
   if (name.empty() && unsaved) name = Localized({"無題", "Untitled"});
   if (unsaved) name += "*";
   return name.empty() ? title : name + " - " + title;
@@ -494,14 +498,14 @@ std::string CKZMotionDlg::Caption() const {
 bool CKZMotionDlg::HasWorkFor(const Controls& controls, int id) const {
   if (!document_) return false;
   const MotionDocument& document = *document_;
-  const int pose = document.currentPose;
+  const int pose = document.session.currentPose();
   switch (id) {
     case ctl::kUndo:
     case ctl::kRedo: {
       // Typing not yet taken is undone first, and leaves nothing to redo.
       const bool typed = FieldsDifferFromMotion(document, controls);
-      return id == ctl::kUndo ? document.history.CanUndo() || typed
-                              : document.history.CanRedo() && !typed;
+      return id == ctl::kUndo ? document.session.history().CanUndo() || typed
+                              : document.session.history().CanRedo() && !typed;
     }
     case ctl::kNextPose:
       return document.hasCurrentPose() && pose + 1 < document.poseCount();

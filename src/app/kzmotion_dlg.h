@@ -54,6 +54,12 @@ class CKZMotionDlg : public DialogLogic {
   MotionDocument* document() { return document_.get(); }
   const MotionDocument* document() const { return document_.get(); }
 
+  // Whether there are edits no file holds: the motion differs from its
+  // file, or a field shows other than the motion (typed, or refused).
+  bool HasUnsavedEdits() const {
+    return document_ && (document_->session.IsModified() || fieldsDiffer_);
+  }
+
   // Whether the command table answers this event of this control.
   static bool Routes(int id, ControlEvent event);
 

@@ -162,8 +162,9 @@ int RunSend(Settings settings, const GlobalOptions& options,
   WarnAboutFindings("send", MotionFindings(session, "send"));
   const int index = words->pose - 1;
   if (!SendToRobot(session.document, session.prompts, index)) return kFailed;
-  std::printf("pose %d %s\n", words->pose,
-              LabelText(session.document.motion.poses[static_cast<std::size_t>(index)]).c_str());
+  std::printf(
+      "pose %d %s\n", words->pose,
+      LabelText(session.document.session.motion().poses[static_cast<std::size_t>(index)]).c_str());
   return kDone;
 }
 
@@ -182,7 +183,7 @@ int RunPlay(Settings settings, const GlobalOptions& options,
   CatchInterrupt(RequestStop);  // a card write under way completes
 
   // As the window does: refused before the first pose goes out.
-  if (!PosesFitRobot(document.motion.poses, session.prompts)) return kFailed;
+  if (!PosesFitRobot(document.session.motion().poses, session.prompts)) return kFailed;
   WarnAboutFindings("play", MotionFindings(session, "play"));
   StoppablePrompts prompts(session.prompts);
   BeginPlayback(document);
@@ -190,8 +191,9 @@ int RunPlay(Settings settings, const GlobalOptions& options,
     const PlaybackSent sent = StepPlayback(document, prompts);
     if (stopRequested) break;           // in the middle of the send
     if (sent.pose < 0) return kFailed;  // the send has said why
-    std::printf("pose %d %s\n", sent.pose + 1,
-                LabelText(document.motion.poses[static_cast<std::size_t>(sent.pose)]).c_str());
+    std::printf(
+        "pose %d %s\n", sent.pose + 1,
+        LabelText(document.session.motion().poses[static_cast<std::size_t>(sent.pose)]).c_str());
     std::fflush(stdout);
     if (sent.waitMs < 0) return kDone;
     if (!WaitUnlessStopped(sent.waitMs)) break;
@@ -231,7 +233,8 @@ int RunRecord(Settings settings, const GlobalOptions& options,
   if (!input || !output) return kBadCommandLine;
   CliSession session(std::move(settings), options);
   if (!OpenWithPose(session, *input, "record", words->pose)) return kFailed;
-  const Pose& pose = session.document.motion.poses[static_cast<std::size_t>(words->pose - 1)];
+  const Pose& pose =
+      session.document.session.motion().poses[static_cast<std::size_t>(words->pose - 1)];
   // The record is for the robot's card, as a sent one.
   if (!PoseFitsRobot(pose, words->pose - 1, session.prompts)) return kFailed;
   if (!WriteFileAtomically(*output, PoseRecord(pose, PoseRecordOptionsOf(session.document)))) {

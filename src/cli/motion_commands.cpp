@@ -129,7 +129,7 @@ int RunDump(Settings settings, const GlobalOptions& options,
   // Messages would spoil the JSON on standard output.
   CliSession session(std::move(settings), options, stderr);
   if (!LoadMotionWithPoses(session, *input)) return kFailed;
-  const std::string json = MotionJson(session.document.motion);
+  const std::string json = MotionJson(session.document.session.motion());
   std::fputs(json.c_str(), stdout);
   return kDone;
 }

@@ -77,7 +77,7 @@ std::optional<DryRun> MotionRun(CliSession& session, std::optional<Posture> post
                                 const char* command) {
   ProgramOptions options = DocumentProgramOptions(session.document);
   options.perPosture = posture.has_value();
-  const auto text = BuildProgramText(session.document.motion, options);
+  const auto text = BuildProgramText(session.document.session.motion(), options);
   if (!text) {
     std::fprintf(stderr,
                  "kzmotion-cli %s: the motion has no per-posture program (a pose starts "

@@ -280,7 +280,7 @@ int RunPreview(Settings settings, const GlobalOptions& options,
   // The pictures show what the program tells the robot: a program that
   // fails on the robot has nothing true to show.
   const DryRun run =
-      MotionDryRun(session.document.motion, DocumentProgramOptions(session.document));
+      MotionDryRun(session.document.session.motion(), DocumentProgramOptions(session.document));
   if (run.error) {
     std::fprintf(stderr,
                  "kzmotion-cli preview: the motion's program fails its dry run at offset %u "

@@ -26,7 +26,8 @@ std::string AddressBytes(std::uint32_t address) {
 }
 
 bool AllSoundNamesFit(const MotionDocument& document, Prompts& prompts) {
-  for (const std::string* name : {&document.motion.startSound, &document.motion.endSound}) {
+  for (const std::string* name :
+       {&document.session.motion().startSound, &document.session.motion().endSound}) {
     if (name->size() <= kMaxSoundNameBytes) continue;
     prompts.ShowMessage(kMsgSoundNameTooLong, BoxKind::kExclamation,
                         {*name, std::to_string(kMaxSoundNameBytes)});
@@ -37,9 +38,11 @@ bool AllSoundNamesFit(const MotionDocument& document, Prompts& prompts) {
 
 // The second model plays a sound only when a wait follows it.
 void OfferEndWait(MotionDocument& document, Prompts& prompts) {
-  if (document.motion.endSound.empty() || document.motion.endWait != 0) return;
-  if (prompts.ShowMessage(kMsgEndSoundNeedsWait, BoxKind::kYesNoQuestion) == Button::kYes)
-    document.motion.endWait = kSoundWaitOnYes;
+  if (document.session.motion().endSound.empty() || document.session.motion().endWait != 0) return;
+  if (prompts.ShowMessage(kMsgEndSoundNeedsWait, BoxKind::kYesNoQuestion) != Button::kYes) return;
+  const Motion& motion = document.session.motion();
+  document.session.SetProcessing(motion.startSound, motion.endSound, motion.startWait,
+                                 kSoundWaitOnYes, motion.startTorqueOn, motion.endTorqueOff);
 }
 
 bool WriteFailed(Prompts& prompts) {
@@ -57,7 +60,7 @@ bool WriteIntoImage(MotionDocument& document, CommandUi ui, const std::string& p
     const std::uint64_t at = dispatch ? image.size() : static_cast<std::uint64_t>(start);
     if (at > std::numeric_limits<std::uint32_t>::max()) return patches;
     OfferEndWait(document, ui.prompts);
-    auto program = BuildBinaryProgram(document.motion, BinaryProgramOptionsOf(document),
+    auto program = BuildBinaryProgram(document.session.motion(), BinaryProgramOptionsOf(document),
                                       static_cast<std::uint32_t>(at));
     if (!program || at + program->size() > std::numeric_limits<std::uint32_t>::max())
       return patches;
@@ -108,14 +111,14 @@ std::uint32_t FindDispatchEntry(MotionDocument& document, CommandUi ui, const st
 bool WriteBinaryProgram(MotionDocument& document, CommandUi ui, const std::string& path,
                         std::int64_t start, std::optional<int> number) {
   // Refused before anything is asked or written.
-  if (!PosesFitRobot(document.motion.poses, ui.prompts) ||
+  if (!PosesFitRobot(document.session.motion().poses, ui.prompts) ||
       !AllSoundNamesFit(document, ui.prompts) || !SoundNamesFitProgram(document, ui.prompts))
     return false;
 
   if (start == 0) {
     OfferEndWait(document, ui.prompts);
-    const auto program =
-        BuildBinaryProgram(document.motion, BinaryProgramOptionsOf(document), kDirectExecBase);
+    const auto program = BuildBinaryProgram(document.session.motion(),
+                                            BinaryProgramOptionsOf(document), kDirectExecBase);
     if (!program || !WriteFileAtomically(path, *program)) return WriteFailed(ui.prompts);
     return true;
   }

@@ -20,7 +20,7 @@ bool CapturePose(MotionDocument& document, EditorUi& ui) {
   const auto servos = *RecordServos(*record);
 
   if (document.poseCount() > 0) {
-    if (document.currentPose + 1 == document.poseCount() &&
+    if (document.session.currentPose() + 1 == document.poseCount() &&
         ui.prompts.ShowMessage(kMsgAddCapturedPoseOrReplace, BoxKind::kYesNoQuestion) ==
             Button::kYes) {
       // When the motion is full it says so, and the capture goes into the
@@ -28,8 +28,8 @@ bool CapturePose(MotionDocument& document, EditorUi& ui) {
       AddPose(document, ui);
     }
     ApplyCapturedServos(*record, document, ui.controls);
-    TellServosKept(servos, document.currentPose + 1, document.current().label, ui.prompts);
-    document.modified = true;
+    TellServosKept(servos, document.session.currentPose() + 1, document.current().label,
+                   ui.prompts);
     return true;
   }
 
@@ -45,23 +45,29 @@ bool CapturePose(MotionDocument& document, EditorUi& ui) {
     ui.prompts.ShowMessage(kMsgPoseListFull);
     return false;
   }
-  document.motion.poses.assign(1, std::move(pose));
-  document.currentPose = 0;
+  std::vector<Pose> first;
+  first.push_back(std::move(pose));
+  document.session.InsertPoses(std::move(first), document.maxPose);
   RebuildPoseTabs(document, ui.controls);
   ShowPose(document, ui.controls);
   EnableEditing(document, ui.controls, true);
-  document.modified = true;
   return true;
 }
 
-void ApplyCapturedServos(std::string_view record, MotionDocument& /*document*/,
-                         Controls& controls) {
+void ApplyCapturedServos(std::string_view record, MotionDocument& document, Controls& controls) {
   const auto servos = RecordServos(record);
-  if (!servos) return;
+  if (!servos || !document.hasCurrentPose()) return;
+  // The servos the robot reports within range go into the pose and their
+  // fields; the others keep theirs.
+  ServoValues values;
+  for (std::size_t k = 0; k < values.size(); ++k) values[k] = document.current().servo[k];
   for (int k = 0; k < kServoCount; ++k) {
     const int value = (*servos)[static_cast<std::size_t>(k)];
-    if (ServoValueFits(value)) controls.WriteNumber(ctl::ServoField(k), value);
+    if (!ServoValueFits(value)) continue;
+    values[static_cast<std::size_t>(k)] = value;
+    controls.WriteNumber(ctl::ServoField(k), value);
   }
+  document.session.SetServos(values);
 }
 
 }  // namespace kz

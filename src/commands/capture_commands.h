@@ -17,8 +17,9 @@ namespace kz {
 // when nothing was captured yet (171) or nothing was taken.
 bool CapturePose(MotionDocument& document, EditorUi& ui);
 
-// Writes each captured value within -1500..1500 into its servo field; a value
-// out of that range leaves its field as it was.
+// Takes each captured value within -1500..1500 into the current pose and
+// shows it in its servo field; a value out of that range leaves its servo
+// and its field as they were.
 void ApplyCapturedServos(std::string_view record, MotionDocument& document, Controls& controls);
 
 }  // namespace kz

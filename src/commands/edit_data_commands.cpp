@@ -45,10 +45,10 @@ bool ReadEditData(MotionDocument& document, CommandUi ui, const std::string& pat
   }
   const FilePoses poses = AcceptFilePoses(motion->poses, path, ui.prompts);
   if (poses == FilePoses::kRefused) return false;
-  ReleasePoses(document);
-  document.motion = std::move(*motion);
   // Corrected values are an edit of what the file holds.
-  document.modified = poses == FilePoses::kCorrected;
+  document.session.PutMotion(
+      std::move(*motion), 0, path,
+      poses == FilePoses::kCorrected ? FileMark::kUnsaved : FileMark::kSaved);
   return true;
 }
 
@@ -70,7 +70,7 @@ SaveResult SaveEditData(MotionDocument& document, EditorUi& ui) {
   FileDialogRequest request;
   request.open = false;
   request.defaultExtension = "KZI";
-  request.initialName = document.editDataPath;
+  request.initialName = document.session.file();
   request.filter = SystemText(Localized({"ﾓｰｼｮﾝﾃﾞｰﾀﾌｧｲﾙ|*.KZI||", "Motion data file|*.KZI||"}));
   request.overwritePrompt = true;
   const auto answer = ui.dialogs.AskFile(request);
@@ -84,7 +84,7 @@ SaveResult SaveEditData(MotionDocument& document, EditorUi& ui) {
 }
 
 SaveResult SaveEditDataInPlace(MotionDocument& document, EditorUi& ui) {
-  const std::string path = document.editDataPath;
+  const std::string path = document.session.file();
   if (path.empty() || IsProgramTextPath(path)) return SaveEditData(document, ui);
   if (!TakeEditor(document, ui)) return SaveResult::kFailed;
   return SaveEditDataTo(document, ui.prompts, path);
@@ -93,20 +93,19 @@ SaveResult SaveEditDataInPlace(MotionDocument& document, EditorUi& ui) {
 SaveResult SaveEditDataTo(MotionDocument& document, Prompts& prompts, const std::string& path) {
   // A longer name does not fit its header field: refuse rather than store a
   // name the file cannot give back.
-  if (const std::string* name = OverlongSoundName(document.motion)) {
+  if (const std::string* name = OverlongSoundName(document.session.motion())) {
     prompts.ShowMessage(kMsgSoundNameTooLong, BoxKind::kExclamation,
                         {*name, std::to_string(kEditDataSoundNameMax)});
     return SaveResult::kFailed;
   }
-  if (!WriteFileAtomically(path, EncodeEditData(document.motion))) {
+  if (!WriteFileAtomically(path, EncodeEditData(document.session.motion()))) {
     prompts.ShowMessage(kMsgEditDataWriteFailed);
     return SaveResult::kFailed;
   }
   // The motion is the file's only once the file holds it: a refused or
   // failed save leaves the motion's file, and the title naming it, as it was.
-  document.editDataPath = path;
+  document.session.MarkSaved(path);
   document.settings().WriteText(setting::kEditDataPath, path);
-  document.modified = false;
   return SaveResult::kSaved;
 }
 

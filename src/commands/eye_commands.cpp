@@ -47,12 +47,13 @@ bool ConvertEyePatterns(const MotionDocument& document, Prompts& prompts, Dialog
   FileDialogRequest request;
   request.open = false;
   request.defaultExtension = "KM4";
-  request.initialName = document.editDataPath;
+  request.initialName = document.session.file();
   request.filter = SystemText(Localized({"プログラム(KM4)|*.KM4||", "Program (KM4)|*.KM4||"}));
   request.overwritePrompt = true;
   const auto answer = dialogs.AskFile(request);
   if (!answer) return false;
-  const Pose& pose = document.motion.poses[static_cast<std::size_t>(document.currentPose)];
+  const Pose& pose =
+      document.session.motion().poses[static_cast<std::size_t>(document.session.currentPose())];
   return ConvertEyePatternsInFile(answer->path, static_cast<int>((pose.leftEye >> 16) & 0xFF),
                                   static_cast<int>((pose.rightEye >> 16) & 0xFF), prompts);
 }

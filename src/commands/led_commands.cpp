@@ -8,26 +8,21 @@
 #include "ui/messages.h"
 
 namespace kz {
-namespace {
-
-constexpr std::int32_t kMouthLit = 255;
-
-}  // namespace
+namespace {}  // namespace
 
 void ChooseEyeColor(MotionDocument& document, EditorUi& ui) {
   if (!document.hasCurrentPose()) return;
-  Pose& pose = document.current();
+  Pose pose = document.current();
   const auto color = ui.dialogs.AskColor(pose.leftEye);
   if (!color) return;
   pose.leftEye = pose.rightEye = *color;
+  document.session.ReplaceCurrentPose(std::move(pose));
   ui.controls.Redraw(ctl::kEyeSwatch);
-  document.modified = true;
 }
 
 void ToggleMouth(MotionDocument& document, Controls& controls) {
   if (!document.hasCurrentPose()) return;
-  document.current().mouth = controls.IsChecked(ctl::kMouth) ? kMouthLit : 0;
-  document.modified = true;
+  document.session.SetMouthLit(controls.IsChecked(ctl::kMouth));
 }
 
 void LedDetails(MotionDocument& document, EditorUi& ui) {

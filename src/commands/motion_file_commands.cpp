@@ -19,17 +19,10 @@ bool LoadMotionFile(MotionDocument& document, CommandUi ui, const std::string& p
                                             : ReadEditData(document, ui, path);
   if (!read) return false;
   if (loopSettingsRead) *loopSettingsRead = loopSettings;
-  document.editDataPath = path;
+  // The reader has put the motion in under its file, from its first pose
+  // (none when a program holds no pose), and said whether the motion is
+  // still what the file holds.
   document.settings().WriteText(setting::kEditDataPath, path);
-  if (document.poseCount() == 0) {
-    // A program may hold no pose: then there is nothing to show or edit,
-    // and an empty editor has no back-and-forth.
-    document.currentPose = -1;
-    document.motion.backAndForth = false;
-  } else {
-    document.currentPose = 0;
-  }
-  // The reader has said whether the motion is still what the file holds.
   return true;
 }
 
@@ -38,10 +31,9 @@ bool OpenMotionFile(MotionDocument& document, EditorUi& ui, const std::string& p
   // loaded leaves the loop settings as they were, typed ones included.
   bool bringsLoopSettings = true;
   if (!LoadMotionFile(document, ui, path, &bringsLoopSettings)) return false;
-  const bool modified = document.modified;
   if (bringsLoopSettings) ShowLoopSettings(document, ui.controls);
   if (document.poseCount() == 0) {
-    ClearEditor(document, ui.controls);
+    ClearEditor(ui.controls);
     RebuildPoseTabs(document, ui.controls);
     EnableEditing(document, ui.controls, false);
   } else {
@@ -49,8 +41,6 @@ bool OpenMotionFile(MotionDocument& document, EditorUi& ui, const std::string& p
     ShowPose(document, ui.controls);
     EnableEditing(document, ui.controls, true);
   }
-  // Showing the motion is no edit.
-  document.modified = modified;
   return true;
 }
 
@@ -61,8 +51,9 @@ bool TravelTimeAccepted(const MotionDocument& document, Prompts& prompts) {
     return range.field == ctl::kTravelTime;
   });
   if (document.hasCurrentPose() &&
-      document.motion.poses[static_cast<std::size_t>(document.currentPose)].travelTime >=
-          travel->lower)
+      document.session.motion()
+              .poses[static_cast<std::size_t>(document.session.currentPose())]
+              .travelTime >= travel->lower)
     return true;
   prompts.ShowMessage(kMsgTravelTimeTooShort);
   return false;

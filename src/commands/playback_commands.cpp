@@ -17,7 +17,7 @@ constexpr int kPlaybackTimer = 0;
 
 bool RemoteSendCurrentPose(MotionDocument& document, EditorUi& ui) {
   if (!CommitEditor(document, ui) || !MotionMayGoOn(document, ui)) return false;
-  const bool sent = SendToRobot(document, ui.prompts, document.currentPose);
+  const bool sent = SendToRobot(document, ui.prompts, document.session.currentPose());
   FollowLinkFailure(document, ui.controls);
   return sent;
 }
@@ -28,7 +28,7 @@ void TogglePlayback(MotionDocument& document, EditorUi& ui) {
   // never stops half way for a value the robot must not get; No to the fall
   // question leaves playback off too, as it was before the click.
   const bool refused =
-      start && (!PosesFitRobot(document.motion.poses, ui.prompts) || !MotionMayGoOn(document, ui));
+      start && (!PosesFitRobot(document.session.motion().poses, ui.prompts) || !MotionMayGoOn(document, ui));
   if (start && !refused) {
     BeginPlayback(document);
     document.sentPose = -1;

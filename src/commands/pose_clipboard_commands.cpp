@@ -26,7 +26,7 @@ bool PastePose(MotionDocument& document, EditorUi& ui) {
   }
   const bool empty = !document.hasCurrentPose();
   if (!empty && !CommitEditor(document, ui)) return false;
-  const int at = empty ? 0 : document.currentPose + 1;
+  const int at = empty ? 0 : document.session.currentPose() + 1;
   pose->label = empty || at == document.poseCount() ? NumberedPoseLabel(document.poseCount() + 1)
                                                     : InsertedPoseLabel(document.current().label);
   // The line may come from anywhere, not only from an editor's copy.
@@ -34,12 +34,16 @@ bool PastePose(MotionDocument& document, EditorUi& ui) {
   // As with an added pose: a copy must not wait for its original's moment.
   pose->flags &= ~kStartSynchronised;
   pose->startTime = 0;
-  document.motion.InsertAfter(at - 1, std::move(*pose));
-  document.currentPose = at;
+  std::vector<Pose> pasted;
+  pasted.push_back(std::move(*pose));
+  if (const EditResult refused =
+          document.session.InsertPoses(std::move(pasted), document.maxPose)) {
+    ui.prompts.ShowMessage(refused->messageId);
+    return false;
+  }
   RebuildPoseTabs(document, ui.controls);
   ShowPose(document, ui.controls);
   EnableEditing(document, ui.controls, true);
-  document.modified = true;
   return true;
 }
 

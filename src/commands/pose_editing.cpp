@@ -22,49 +22,41 @@ void AddPose(MotionDocument& document, EditorUi& ui) {
     return;
   }
   if (!CommitEditor(document, ui)) return;
-  const int at = document.currentPose + 1;
-  document.motion.InsertCopyAfter(document.currentPose,
-                                  at == document.poseCount()
-                                      ? NumberedPoseLabel(document.poseCount() + 1)
-                                      : InsertedPoseLabel(document.current().label));
-  document.currentPose = at;
+  const bool last = document.session.currentPose() + 1 == document.poseCount();
+  document.session.AddPose(last ? NumberedPoseLabel(document.poseCount() + 1)
+                                : InsertedPoseLabel(document.current().label),
+                           document.maxPose);
   RebuildPoseTabs(document, ui.controls);
   ShowPose(document, ui.controls);
-  document.modified = true;
 }
 
 void DeletePose(MotionDocument& document, EditorUi& ui) {
   if (!document.hasCurrentPose()) return;
   Controls& controls = ui.controls;
-  if (document.poseCount() == 1) {
-    ClearEditor(document, controls);
+  document.session.DeletePose();
+  if (document.poseCount() == 0) {
+    ClearEditor(controls);
     RebuildPoseTabs(document, controls);
     controls.Redraw(ctl::kEyeSwatch);
     EnableEditing(document, controls, false);
-    document.modified = false;
     return;
   }
-  document.motion.Remove(document.currentPose);
-  if (document.currentPose >= document.poseCount()) document.currentPose = document.poseCount() - 1;
   RebuildPoseTabs(document, controls);
   ShowPose(document, controls);
-  document.modified = true;
 }
 
 void SwapPose(MotionDocument& document, EditorUi& ui) {
-  if (document.poseCount() <= 1 || document.currentPose <= 0) return;
+  if (document.poseCount() <= 1 || document.session.currentPose() <= 0) return;
   if (!CommitEditor(document, ui)) return;
-  document.motion.SwapWithPrevious(document.currentPose);
-  --document.currentPose;
-  if (document.currentPose == 0) ui.controls.Enable(ctl::kSwapPose, false);
+  document.session.SwapWithPrevious();
+  if (document.session.currentPose() == 0) ui.controls.Enable(ctl::kSwapPose, false);
   RebuildPoseTabs(document, ui.controls);
   ShowPose(document, ui.controls);
-  document.modified = true;
 }
 
 void ShowNeighbourPose(MotionDocument& document, EditorUi& ui, int step) {
   if (!document.hasCurrentPose()) return;
-  const int target = document.currentPose + step;
+  const int target = document.session.currentPose() + step;
   if (target < 0 || target >= document.poseCount()) return;
   ui.controls.SelectTab(ctl::kPoseTabs, target);
   CommitEditor(document, ui);
@@ -80,10 +72,11 @@ void OriginPose(MotionDocument& document, EditorUi& ui, bool ask) {
   if (!standard) return;
   Controls& controls = ui.controls;
   if (hasPoses) {
-    // Only the editor changes; the pose takes the values at the next commit.
+    ServoValues values;
+    for (std::size_t k = 0; k < values.size(); ++k) values[k] = (*standard)[k];
+    document.session.SetServos(values);
     for (int k = 0; k < ctl::kServoCount; ++k)
       controls.WriteNumber(ctl::ServoField(k), (*standard)[Index(k)]);
-    document.modified = true;
     return;
   }
   if (document.maxPose < 1) {
@@ -94,12 +87,12 @@ void OriginPose(MotionDocument& document, EditorUi& ui, bool ask) {
   for (int k = 0; k < ctl::kServoCount; ++k)
     pose.servo[Index(k)] = static_cast<std::int16_t>((*standard)[Index(k)]);
   pose.label = NumberedPoseLabel(1);
-  document.motion.ReplaceAll({std::move(pose)});
-  document.currentPose = 0;
+  std::vector<Pose> first;
+  first.push_back(std::move(pose));
+  document.session.InsertPoses(std::move(first), document.maxPose);
   RebuildPoseTabs(document, controls);
   ShowPose(document, controls);
   EnableEditing(document, controls, true);
-  document.modified = true;
 }
 
 void MirrorServos(MotionDocument& document, EditorUi& ui, MirrorGroup group) {
@@ -109,18 +102,21 @@ void MirrorServos(MotionDocument& document, EditorUi& ui, MirrorGroup group) {
   ServoValues values;
   for (int k = 0; k < ctl::kServoCount; ++k)
     values[Index(k)] = controls.ReadNumber(ctl::ServoField(k));
-  for (const int k : MirrorServoValues(values, *standard, group))
+  // The pose takes the mirrored servos; the others keep what it holds, and
+  // their fields what they show.
+  const bool posed = document.hasCurrentPose();
+  ServoValues taken{};
+  for (std::size_t k = 0; posed && k < taken.size(); ++k) taken[k] = document.current().servo[k];
+  for (const int k : MirrorServoValues(values, *standard, group)) {
+    taken[Index(k)] = values[Index(k)];
     controls.WriteNumber(ctl::ServoField(k), values[Index(k)]);
-  document.modified = true;
+  }
+  if (posed) document.session.SetServos(taken);
 }
 
 void ToggleStartSync(MotionDocument& document, Controls& controls) {
   const bool checked = controls.IsChecked(ctl::kStartSync);
-  if (document.hasCurrentPose()) {
-    Pose& pose = document.current();
-    pose.flags = checked ? pose.flags | kStartSynchronised : pose.flags & ~kStartSynchronised;
-    document.modified = true;
-  }
+  document.session.SetStartSynchronised(checked);
   controls.Enable(ctl::kStartTime, checked);
   controls.Enable(ctl::kStartTimeSpin, checked);
 }

@@ -15,8 +15,8 @@ void AddPose(MotionDocument& document, EditorUi& ui);
 void DeletePose(MotionDocument& document, EditorUi& ui);
 // Moves the current pose one place earlier.
 void SwapPose(MotionDocument& document, EditorUi& ui);
-// Puts the standard values into the editor, or creates the first pose from
-// them when there is none; `ask` asks the user first.
+// Puts the standard values into the current pose and its fields, or creates
+// the first pose from them when there is none; `ask` asks the user first.
 void OriginPose(MotionDocument& document, EditorUi& ui, bool ask);
 
 // Ctrl+PageDown / Ctrl+PageUp: shows the pose `step` places on or back, as
@@ -24,7 +24,8 @@ void OriginPose(MotionDocument& document, EditorUi& ui, bool ask);
 // Nothing happens beyond the first or the last pose.
 void ShowNeighbourPose(MotionDocument& document, EditorUi& ui, int step);
 
-// Mirrors a group's servo fields left to right about the standard values.
+// Mirrors a group's servo fields left to right about the standard values;
+// the current pose takes the mirrored values.
 void MirrorServos(MotionDocument& document, EditorUi& ui, MirrorGroup group);
 
 // Follows the start-time synchronisation check box.

@@ -27,25 +27,31 @@ namespace {
 // A per-posture program of a looping motion cannot be written, and one of a
 // motion read back from a per-posture program would nest the postures.
 bool PerPostureFits(const MotionDocument& document, Prompts& prompts) {
-  if (document.motion.loopCount > 1) {
+  if (document.session.motion().loopCount > 1) {
     prompts.ShowMessage(kMsgLoopPerPosture, BoxKind::kOk);
     return false;
   }
   // The labels of a per-posture program read back begin with "立ち".
   const std::string standing = SystemText("立ち姿勢").substr(0, 4);
-  if (!document.motion.poses.empty() && document.motion.poses.front().label.starts_with(standing)) {
+  if (!document.session.motion().poses.empty() &&
+      document.session.motion().poses.front().label.starts_with(standing)) {
     prompts.ShowMessage(kMsgAlreadyPerPosture, BoxKind::kOk);
     return false;
   }
   return true;
 }
 
-void OfferSound(const std::string& name, MotionDocument& document, Prompts& prompts) {
-  const bool asStart = document.motion.startSound.empty();
+void OfferSound(const std::string& name, Motion& motion, Prompts& prompts) {
+  const bool asStart = motion.startSound.empty();
   const Button answer = prompts.ShowMessage(asStart ? kMsgUseAsStartSound : kMsgUseAsEndSound,
                                             BoxKind::kYesNoQuestion, {name});
   if (answer != Button::kYes) return;
-  (asStart ? document.motion.startSound : document.motion.endSound) = name;
+  (asStart ? motion.startSound : motion.endSound) = name;
+}
+
+// Corrected values are an edit of what the file holds.
+FileMark FileMarkOf(FilePoses poses) {
+  return poses == FilePoses::kCorrected ? FileMark::kUnsaved : FileMark::kSaved;
 }
 
 void TellOfPosesLeftOut(const MotionDocument& document, Prompts& prompts) {
@@ -104,7 +110,7 @@ bool WriteMotionProgram(MotionDocument& document, EditorUi& ui) {
 
 bool WriteMotionProgramTo(MotionDocument& document, CommandUi ui, const std::string& path,
                           bool perPosture) {
-  if (!PosesFitRobot(document.motion.poses, ui.prompts)) return false;
+  if (!PosesFitRobot(document.session.motion().poses, ui.prompts)) return false;
   if (!document.standardValues && !LoadStandardValues(document, ui)) return false;
   if (perPosture && !PerPostureFits(document, ui.prompts)) return false;
 
@@ -112,7 +118,7 @@ bool WriteMotionProgramTo(MotionDocument& document, CommandUi ui, const std::str
   options.perPosture = perPosture;
   // The whole program is built before the file is touched, so an abandoned
   // program leaves no partial file and the previous file stays as it was.
-  const auto text = BuildProgramText(document.motion, options);
+  const auto text = BuildProgramText(document.session.motion(), options);
   if (!text) {
     ui.prompts.ShowMessage(kMsgSynchronisedPerPosture, BoxKind::kOk);
     return false;
@@ -148,11 +154,10 @@ bool ReadMotionProgram(MotionDocument& document, CommandUi ui, const std::string
     const FilePoses poses = AcceptFilePoses(own->motion.poses, path, ui.prompts);
     if (poses == FilePoses::kRefused) return false;
     if (hadStandardValues) LoadPoseSettings(document);
-    document.motion = std::move(own->motion);
+    // Corrected values are an edit of what the file holds.
+    document.session.PutMotion(std::move(own->motion), 0, path, FileMarkOf(poses));
     if (posesLeftOut) TellOfPosesLeftOut(document, ui.prompts);
     if (loopSettingsRead) *loopSettingsRead = true;
-    // Corrected values are an edit of what the file holds.
-    document.modified = poses == FilePoses::kCorrected;
     return true;
   }
   // Refused before the motion or its settings are touched.
@@ -168,14 +173,15 @@ bool ReadMotionProgram(MotionDocument& document, CommandUi ui, const std::string
     ui.prompts.ShowMessage(kMsgProgramChangedSinceWritten, BoxKind::kInformation,
                            {ShownAsSystemText(path)});
 
+  // Read by the tolerant scan before the standard values were loaded, the
+  // motion keeps its loop settings and start and end processing.
   if (hadStandardValues) LoadPoseSettings(document);
-  ReleasePoses(document);
-  for (const std::string& sound : parsed.sounds) OfferSound(sound, document, ui.prompts);
-  document.motion.poses = std::move(parsed.poses);
+  Motion motion = hadStandardValues ? MotionFromSettings(document) : document.session.motion();
+  for (const std::string& sound : parsed.sounds) OfferSound(sound, motion, ui.prompts);
+  motion.poses = std::move(parsed.poses);
+  document.session.PutMotion(std::move(motion), 0, path, FileMarkOf(poses));
   if (parsed.posesLeftOut) TellOfPosesLeftOut(document, ui.prompts);
   if (loopSettingsRead) *loopSettingsRead = hadStandardValues;
-  // Corrected values are an edit of what the file holds.
-  document.modified = poses == FilePoses::kCorrected;
   return true;
 }
 

@@ -8,7 +8,8 @@
 namespace kz {
 
 bool SoundNamesFitProgram(const MotionDocument& document, Prompts& prompts) {
-  for (const std::string* name : {&document.motion.startSound, &document.motion.endSound}) {
+  for (const std::string* name :
+       {&document.session.motion().startSound, &document.session.motion().endSound}) {
     if (FitsProgram(*name)) continue;
     prompts.ShowMessage(kMsgSoundNameUnfit, BoxKind::kExclamation, {*name});
     return false;
@@ -18,7 +19,7 @@ bool SoundNamesFitProgram(const MotionDocument& document, Prompts& prompts) {
 
 bool PoseLabelsFitProgram(const MotionDocument& document, Prompts& prompts) {
   for (int i = 0; i < document.poseCount(); ++i) {
-    const std::string& label = document.motion.poses[static_cast<std::size_t>(i)].label;
+    const std::string& label = document.session.motion().poses[static_cast<std::size_t>(i)].label;
     if (FitsProgram(label)) continue;
     prompts.ShowMessage(kMsgPoseLabelUnfit, BoxKind::kExclamation, {std::to_string(i + 1), label});
     return false;

@@ -26,7 +26,7 @@ std::optional<std::string> RememberedProgramPath(const MotionDocument& document)
 // The motion's own file with `extension` for its own, or the home folder for
 // a motion never saved.
 std::string MotionProgramPath(const MotionDocument& document, std::string_view extension) {
-  const std::string& motion = document.editDataPath;
+  const std::string& motion = document.session.file();
   if (motion.empty()) return HomeFolder();
   const std::string name = FileNameOf(motion);
   const std::size_t dot = name.rfind('.');

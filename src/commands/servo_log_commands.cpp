@@ -93,10 +93,17 @@ LogSeriesRead ReadServoLogSeries(MotionDocument& document, CommandUi ui,
   if (!document.useFlashAir) document.logPath = series.firstLog;
   const bool append = series.append;
   LoadPoseSettings(document);
+  // The settings' start and end processing and loop values are taken in,
+  // even when no log is read.
+  EditSession& session = document.session;
+  Motion motion = MotionFromSettings(document);
+  motion.poses = session.motion().poses;
+  session.PutMotion(motion, session.currentPose(), session.file(), FileMark::kKept);
+  std::vector<Pose>& poses = motion.poses;
+  const auto count = [&poses] { return static_cast<int>(poses.size()); };
   const std::string folder = FolderOf(document.logPath);
   document.logFixAnswer = 0;
-  const bool keepsPoses = append && document.poseCount() > 0;
-  const int posesBefore = document.poseCount();
+  const bool keepsPoses = append && count() > 0;
   bool posesLeftOut = false;
 
   bool unreadable = false;
@@ -118,9 +125,9 @@ LogSeriesRead ReadServoLogSeries(MotionDocument& document, CommandUi ui,
       document.logPath.clear();
       return LogSeriesRead::kNothing;
     }
-    if (number == 1 && !append) ReleasePoses(document);
+    if (number == 1 && !append) poses.clear();
     // The document holds at most maxPose poses; the user is told at the end.
-    if (document.poseCount() >= document.maxPose) {
+    if (count() >= document.maxPose) {
       posesLeftOut = true;
       break;
     }
@@ -129,43 +136,32 @@ LogSeriesRead ReadServoLogSeries(MotionDocument& document, CommandUi ui,
     if (!CheckLogServoValues(document, ui, *values, name)) continue;  // it has said why
     Pose pose = NewPose(document);
     pose.servo = *values;
-    pose.label = NumberedPoseLabel(document.poseCount() + 1);
+    pose.label = NumberedPoseLabel(count() + 1);
     // The times come from the settings, the same for every log: one refusal
     // says it for all.
-    if (!PoseTakeable(pose, document.poseCount() + 1, pose.label, ui.prompts)) break;
-    document.motion.poses.push_back(std::move(pose));
+    if (!PoseTakeable(pose, count() + 1, pose.label, ui.prompts)) break;
+    poses.push_back(std::move(pose));
   }
 
-  if (document.poseCount() > 0) {
-    document.currentPose = 0;
-    // Over Wi-Fi there is no local log to remember for the next dialog.
-    if (!document.useFlashAir) document.settings().WriteText(setting::kLogPath, document.logPath);
-  } else {
-    // An empty editor has no back-and-forth.
-    document.motion.backAndForth = false;
-    document.currentPose = -1;
-  }
+  // Over Wi-Fi there is no local log to remember for the next dialog.
+  if (count() > 0 && !document.useFlashAir)
+    document.settings().WriteText(setting::kLogPath, document.logPath);
+  // Poses appended to the motion are an edit of it; a series read in its
+  // place is the motion as the robot recorded it. Poses added to a motion
+  // with unsaved edits are no reason to forget them, nor is a series that
+  // could not be read to its end.
+  const FileMark mark = unreadable    ? FileMark::kUnsaved
+                        : !keepsPoses ? FileMark::kSaved
+                                      : FileMark::kKept;
+  session.PutMotion(std::move(motion), 0, session.file(), mark);
   if (posesLeftOut)
     ui.prompts.ShowMessage(kMsgPosesBeyondLimitNotRead, BoxKind::kExclamation,
                            {std::to_string(document.maxPose)});
-  // Poses added to a motion with unsaved edits are no reason to forget them,
-  // nor is a series that could not be read to its end.
-  if (unreadable) {
-    document.modified = true;
-    return LogSeriesRead::kCutShort;
-  }
-  // Poses appended to the motion are an edit of it; a series read in its
-  // place is the motion as the robot recorded it.
-  if (!keepsPoses)
-    document.modified = false;
-  else if (document.poseCount() > posesBefore)
-    document.modified = true;
-  return LogSeriesRead::kWhole;
+  return unreadable ? LogSeriesRead::kCutShort : LogSeriesRead::kWhole;
 }
 
 bool ImportServoLogSeries(MotionDocument& document, EditorUi& ui, const ServoLogSeries& series) {
   const LogSeriesRead read = ReadServoLogSeries(document, ui, series);
-  const bool modified = document.modified;
   // The settings' loop values were taken in even when no log was read.
   ShowLoopSettings(document, ui.controls);
   if (read == LogSeriesRead::kNothing) return false;
@@ -174,10 +170,9 @@ bool ImportServoLogSeries(MotionDocument& document, EditorUi& ui, const ServoLog
     ShowPose(document, ui.controls);
     EnableEditing(document, ui.controls, true);
   } else {
-    ClearEditor(document, ui.controls);
+    ClearEditor(ui.controls);
     EnableEditing(document, ui.controls, false);
   }
-  document.modified = modified;  // showing the poses is no edit
   return read == LogSeriesRead::kWhole;
 }
 

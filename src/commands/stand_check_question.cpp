@@ -45,14 +45,14 @@ bool AskAboutFindings(MotionDocument& document, CommandUi ui,
 }
 
 bool MotionMayGoOn(MotionDocument& document, CommandUi ui) {
-  if (!Asks(document) || document.motion.poses.empty()) return true;
+  if (!Asks(document) || document.session.motion().poses.empty()) return true;
   const std::optional<StandardValues> standard =
       document.standardValues ? document.standardValues : PeekStandardValues(document);
   if (!standard) return true;
   ProgramOptions options = DocumentProgramOptions(document);
   options.standardValues = *standard;
   return AskAboutFindings(document, ui,
-                          FindingsOf(document, MotionTimeline(document.motion, options)));
+                          FindingsOf(document, MotionTimeline(document.session.motion(), options)));
 }
 
 bool ProgramMayGoOn(MotionDocument& document, CommandUi ui, const ProgramToRun& program) {

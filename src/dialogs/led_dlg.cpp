@@ -58,7 +58,7 @@ bool CLedDlg::OnEvent(Controls& controls, int id, ControlEvent event) {
   if (event != ControlEvent::kClicked) return false;
   if (id == led::kClose) return true;
   if (!document->hasCurrentPose()) return false;
-  Pose& pose = document->current();
+  Pose pose = document->current();
   switch (id) {
     case led::kLeftEye:
     case led::kRightEye:
@@ -76,15 +76,14 @@ bool CLedDlg::OnEvent(Controls& controls, int id, ControlEvent event) {
     case led::kBothEyes:
       if (const int pattern = controls.SelectedListItem(led::kPatterns); pattern >= 0) {
         pose.leftEye = pose.rightEye = PatternEye(pattern);
+        document->session.ReplaceCurrentPose(pose);
         controls.Redraw(led::kLeftEye);
         controls.Redraw(led::kRightEye);
       }
-      document->modified = true;
       break;
     case led::kLeftOnly:
     case led::kRightOnly:
       SelectPattern(controls, PatternOf(id == led::kLeftOnly ? pose.leftEye : pose.rightEye));
-      document->modified = true;
       break;
     case led::kConvert:
       convertEyes_();
@@ -98,29 +97,29 @@ bool CLedDlg::OnEvent(Controls& controls, int id, ControlEvent event) {
 std::uint32_t CLedDlg::SwatchColor(int id) const { return LedSwatchColor(*document, id); }
 
 void CLedDlg::ChooseEyeColor(Controls& controls, int id) {
-  Pose& pose = document->current();
+  Pose pose = document->current();
   std::uint32_t& eye = id == led::kLeftEye ? pose.leftEye : pose.rightEye;
   const auto color = mainWindow_.dialogs.AskColor(eye);
   if (!color) return;
   eye = *color;
+  document->session.ReplaceCurrentPose(pose);
   controls.Redraw(id);
   if (controls.IsChecked(led::kLiveSend)) {
     LiveSend(controls);
     controls.SelectListItem(led::kPatterns, -1);
   }
-  document->modified = true;
 }
 
 void CLedDlg::ChooseMouthColor(Controls& controls) {
-  Pose& pose = document->current();
+  Pose pose = document->current();
   const auto color = mainWindow_.dialogs.AskColor(static_cast<std::uint32_t>(pose.mouth));
   if (!color) return;
   pose.mouth = static_cast<std::int32_t>(*color & 0xFF);  // the mouth shows red only
+  document->session.ReplaceCurrentPose(pose);
   controls.Redraw(led::kMouth);
   // The eyes keep their pattern, so the list keeps showing it: that is what
   // keeps the brightness limit, which would garble a pattern number, refused.
   LiveSend(controls);
-  document->modified = true;
 }
 
 void CLedDlg::ToggleLimit(Controls& controls) {
@@ -129,28 +128,26 @@ void CLedDlg::ToggleLimit(Controls& controls) {
     controls.SetChecked(led::kLimit, false);
     return;
   }
-  Pose& pose = document->current();
-  const std::uint32_t flags = controls.IsChecked(led::kLimit) ? pose.flags | kBrightnessLimit
-                                                              : pose.flags & ~kBrightnessLimit;
-  // A changed pose is an unsaved edit like any other.
-  if (flags != pose.flags) document->modified = true;
-  pose.flags = flags;
+  Pose pose = document->current();
+  pose.flags = controls.IsChecked(led::kLimit) ? pose.flags | kBrightnessLimit
+                                               : pose.flags & ~kBrightnessLimit;
+  document->session.ReplaceCurrentPose(std::move(pose));
   LiveSend(controls);
 }
 
 void CLedDlg::PickPattern(Controls& controls) {
   const int pattern = controls.SelectedListItem(led::kPatterns);
   if (pattern < 0) return;
-  Pose& pose = document->current();
+  Pose pose = document->current();
   const bool both = controls.IsChecked(led::kBothEyes);
   if (both || controls.IsChecked(led::kLeftOnly)) pose.leftEye = PatternEye(pattern);
   if (both || controls.IsChecked(led::kRightOnly)) pose.rightEye = PatternEye(pattern);
   pose.flags &= ~kBrightnessLimit;  // a limited pattern number would name another pattern
+  document->session.ReplaceCurrentPose(std::move(pose));
   controls.Redraw(led::kLeftEye);
   controls.Redraw(led::kRightEye);
   controls.Enable(led::kConvert, true);
   controls.SetChecked(led::kLimit, false);
-  document->modified = true;
   LiveSend(controls);
 }
 
@@ -163,7 +160,7 @@ void CLedDlg::LiveSend(Controls& controls) {
   if (!CommitEditor(*document, mainWindow_)) return;
   // A send that failed has said why; the next changes are not sent into the
   // same failure, each with a box of its own.
-  if (!SendToRobot(*document, mainWindow_.prompts, document->currentPose))
+  if (!SendToRobot(*document, mainWindow_.prompts, document->session.currentPose()))
     controls.SetChecked(led::kLiveSend, false);
 }
 

@@ -10,7 +10,8 @@ constexpr int kMouthSwatch = 1059;
 
 std::uint32_t LedSwatchColor(const MotionDocument& document, int controlId) {
   if (!document.hasCurrentPose()) return kNoPoseSwatchColor;
-  const Pose& pose = document.motion.poses[static_cast<std::size_t>(document.currentPose)];
+  const Pose& pose =
+      document.session.motion().poses[static_cast<std::size_t>(document.session.currentPose())];
   switch (controlId) {
     case kMouthSwatch:
       return static_cast<std::uint32_t>(pose.mouth);

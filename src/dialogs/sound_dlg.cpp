@@ -41,14 +41,14 @@ std::string RobotPath(std::string path) {
 }  // namespace
 
 CSoundDlg::CSoundDlg(MotionDocument& document, Dialogs& dialogs, Prompts& prompts)
-    : startSound(document.motion.startSound),
-      endSound(document.motion.endSound),
-      startWaitText(std::to_string(document.motion.startWait)),
-      endWaitText(std::to_string(document.motion.endWait)),
-      startWait(document.motion.startWait),
-      endWait(document.motion.endWait),
-      startTorqueOn(document.motion.startTorqueOn),
-      endTorqueOff(document.motion.endTorqueOff),
+    : startSound(document.session.motion().startSound),
+      endSound(document.session.motion().endSound),
+      startWaitText(std::to_string(document.session.motion().startWait)),
+      endWaitText(std::to_string(document.session.motion().endWait)),
+      startWait(document.session.motion().startWait),
+      endWait(document.session.motion().endWait),
+      startTorqueOn(document.session.motion().startTorqueOn),
+      endTorqueOff(document.session.motion().endTorqueOff),
       document(&document),
       cardRootOf(
           [](std::string_view path) { return FileSystemRootOf(path, RootLookup::kAsWritten); }),
@@ -169,19 +169,13 @@ void CSoundDlg::BrowseSound(Controls& controls) {
     return;
   }
   controls.SetText(sound::kSound, *robotName);
-  document->modified = true;
 }
 
 bool EditStartEndProcessing(MotionDocument& document, EditorUi& ui) {
   CSoundDlg dialog(document, ui.dialogs, ui.prompts);
   if (ui.dialogs.RunModal(dialog) != kIdOk) return false;
-  document.motion.startSound = dialog.startSound;
-  document.motion.endSound = dialog.endSound;
-  document.motion.startWait = dialog.startWait;
-  document.motion.endWait = dialog.endWait;
-  document.motion.startTorqueOn = dialog.startTorqueOn;
-  document.motion.endTorqueOff = dialog.endTorqueOff;
-  document.modified = true;
+  document.session.SetProcessing(dialog.startSound, dialog.endSound, dialog.startWait,
+                                 dialog.endWait, dialog.startTorqueOn, dialog.endTorqueOff);
   return true;
 }
 

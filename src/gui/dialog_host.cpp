@@ -112,7 +112,12 @@ QWidget* DialogHost::CreateControl(const ControlTemplate& control, QWidget* prev
       // Bound to the field created just before it, as the template promises.
       auto* buddy = qobject_cast<QLineEdit*>(previous);
       Q_ASSERT(buddy);
-      return new UpDown(*buddy, this);
+      auto* spin = new UpDown(*buddy, this);
+      // A step is a finished edit of the field, as leaving it is.
+      for (const auto& [fieldId, widget] : widgets_)
+        if (widget == buddy)
+          spin->onStep = [this, id = fieldId] { Route(id, ControlEvent::kEditingFinished); };
+      return spin;
     }
     case ControlKind::kGroupBox:
       return new GroupFrame(text, this);

@@ -24,11 +24,11 @@ EditorStatusBar::EditorStatusBar(QWidget* parent)
 void EditorStatusBar::Show(const CKZMotionDlg& editor, const QString& linkText) {
   const MotionDocument* document = editor.document();
   if (!document) return;
-  const std::string name = FileNameOf(document->editDataPath);
+  const std::string name = FileNameOf(document->session.file());
   file_->setText(name.empty() ? UiText({"無題", "Untitled"}) : QString::fromStdString(name));
-  file_->setToolTip(QString::fromStdString(document->editDataPath));
+  file_->setToolTip(QString::fromStdString(document->session.file()));
   pose_->setText(document->hasCurrentPose() ? UiText({"ポーズ %1 / %2", "Pose %1 / %2"})
-                                                  .arg(document->currentPose + 1)
+                                                  .arg(document->session.currentPose() + 1)
                                                   .arg(document->poseCount())
                                             : UiText({"ポーズなし", "No pose"}));
   link_->setText(linkText);

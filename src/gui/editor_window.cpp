@@ -125,11 +125,11 @@ EditorWindow::EditorWindow(CKZMotionDlg& editor, Dialogs& dialogs)
   };
   hooks.undoName = [this] {
     const MotionDocument* document = editor_.document();
-    return document ? QString::fromStdString(document->history.UndoName()) : QString();
+    return document ? QString::fromStdString(document->session.history().UndoName()) : QString();
   };
   hooks.redoName = [this] {
     const MotionDocument* document = editor_.document();
-    return document ? QString::fromStdString(document->history.RedoName()) : QString();
+    return document ? QString::fromStdString(document->session.history().RedoName()) : QString();
   };
   hooks.about = [this] {
     if (!AboutItemText().isEmpty()) ShowAbout();
@@ -335,7 +335,7 @@ void EditorWindow::FollowEditor() {
   if (document->playing && document->sentPose >= 0 && document->sentPose < document->poseCount()) {
     pose = motion.poses[static_cast<std::size_t>(document->sentPose)];
   } else if (document->hasCurrentPose()) {
-    pose = motion.poses[static_cast<std::size_t>(document->currentPose)];
+    pose = motion.poses[static_cast<std::size_t>(document->session.currentPose())];
   } else {
     return;
   }

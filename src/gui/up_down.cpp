@@ -35,6 +35,7 @@ void UpDown::Step(int direction) {
   const int delta = upper_ >= lower_ ? direction : -direction;
   const int value = ParseFieldNumber(ToSystemText(buddy_.text()));
   buddy_.setText(QString::number(std::clamp(value + delta, low, high)));
+  if (onStep) onStep();
 }
 
 void UpDown::resizeEvent(QResizeEvent*) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class QLineEdit;
 class QToolButton;
@@ -20,6 +21,9 @@ class UpDown : public QWidget {
   int upper() const { return upper_; }
   // +1 moves towards `upper`, -1 towards `lower`.
   void Step(int direction);
+  // Called after each step: a step finishes an edit of the field, as
+  // leaving it does.
+  std::function<void()> onStep;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -88,11 +88,11 @@ bool AppendCapturedPose(MotionDocument& document, Prompts& prompts) {
     prompts.ShowMessage(kMsgPoseListFull);
     return false;
   }
+  Motion motion = document.session.motion();
   if (count > 0) {
-    if (!TravelTimeAccepted(document, prompts, document.motion.poses.back().travelTime))
-      return false;
-    document.motion.InsertCopyAfter(count - 1, NumberedPoseLabel(count + 1));
-    Pose& pose = document.motion.poses.back();
+    if (!TravelTimeAccepted(document, prompts, motion.poses.back().travelTime)) return false;
+    motion.InsertCopyAfter(count - 1, NumberedPoseLabel(count + 1));
+    Pose& pose = motion.poses.back();
     ApplyCapturedServos(*record, pose);
     TellServosKept(*RecordServos(*record), count + 1, pose.label, prompts);
   } else {
@@ -103,10 +103,9 @@ bool AppendCapturedPose(MotionDocument& document, Prompts& prompts) {
     pose.servo = *RecordServos(*record);
     pose.label = NumberedPoseLabel(1);
     if (!PoseTakeable(pose, 1, pose.label, prompts)) return false;
-    document.motion.poses.assign(1, std::move(pose));
+    motion.poses.assign(1, std::move(pose));
   }
-  document.currentPose = count;
-  document.modified = true;
+  document.session.PutMotion(std::move(motion), count, document.session.file(), FileMark::kKept);
   return true;
 }
 

@@ -27,7 +27,7 @@ int NextWait(MotionDocument& document, int periodMs, std::chrono::steady_clock::
 // then starts from the first pose.
 bool NextPass(MotionDocument& document) {
   ++document.playRepeat;
-  if (document.playRepeat >= document.motion.loopCount) return false;
+  if (document.playRepeat >= document.session.motion().loopCount) return false;
   document.playBackward = false;
   document.playPose = 0;
   return true;
@@ -36,7 +36,7 @@ bool NextPass(MotionDocument& document) {
 // Moves to the pose after the one just sent; false when the pass is over.
 bool Advance(MotionDocument& document) {
   const int count = document.poseCount();
-  if (document.motion.backAndForth && count > 1) {
+  if (document.session.motion().backAndForth && count > 1) {
     if (document.playBackward) {
       if (document.playPose <= 0) return false;
       --document.playPose;
@@ -89,7 +89,7 @@ PlaybackSent StepPlayback(MotionDocument& document, Prompts& prompts, const Mono
   }
   sent.pose = index;
   const int period =
-      PlaybackPeriod(document, document.motion.poses[static_cast<std::size_t>(index)]);
+      PlaybackPeriod(document, document.session.motion().poses[static_cast<std::size_t>(index)]);
   if (!Advance(document) && !NextPass(document)) {
     document.playing = false;
     return sent;

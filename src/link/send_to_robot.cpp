@@ -36,11 +36,11 @@ bool SendToRobot(MotionDocument& document, Prompts& prompts, int index,
   const bool isPose = index <= kLastPoseIndex;
   if (isPose && (index < 0 || index >= document.poseCount())) return false;
   // The last guard before the card: whatever sends a pose comes through here.
-  if (isPose &&
-      !PoseFitsRobot(document.motion.poses[static_cast<std::size_t>(index)], index, prompts))
+  if (isPose && !PoseFitsRobot(document.session.motion().poses[static_cast<std::size_t>(index)],
+                               index, prompts))
     return false;
   const std::string record =
-      isPose ? PoseRecord(document.motion.poses[static_cast<std::size_t>(index)],
+      isPose ? PoseRecord(document.session.motion().poses[static_cast<std::size_t>(index)],
                           PoseRecordOptionsOf(document))
              : CommandRecord(index);
   const std::string name = isPose ? kPoseFileName : kCommandFileName;

@@ -19,24 +19,25 @@ void LoadPoseSettings(MotionDocument& document) {
   document.defaultTravelTime = file.ReadInt(setting::kPoseTime);
   document.defaultHoldTime = file.ReadInt(setting::kPoseWait);
   document.defaultLedColor = ReadColorSetting(file);
-  // Sound names go into the motion's files as Shift_JIS; one that has no
-  // such form is not taken.
-  document.motion.startSound = Utf8ToCp932(file.ReadText(setting::kStartSound))
-                                   .value_or(std::string(setting::kStartSound.defaultValue));
-  document.motion.endSound = Utf8ToCp932(file.ReadText(setting::kEndSound))
-                                 .value_or(std::string(setting::kEndSound.defaultValue));
-  document.motion.startWait = file.ReadInt(setting::kStartWait);
-  document.motion.endWait = file.ReadInt(setting::kEndWait);
-  document.motion.loopCount = file.ReadInt(setting::kLoopCount);
-  document.motion.backAndForth = file.ReadInt(setting::kReverseCheck) != 0;
-  document.motion.startTorqueOn = 0;
-  document.motion.endTorqueOff = 0;
   document.programTorque = file.ReadInt(setting::kProgramTorque);
 }
 
-void LoadPoseSettings(MotionDocument& document, Controls& controls) {
-  LoadPoseSettings(document);
-  ShowLoopSettings(document, controls);
+Motion MotionFromSettings(const MotionDocument& document) {
+  const Settings& file = document.settings();
+  Motion motion;
+  // Sound names go into the motion's files as Shift_JIS; one that has no
+  // such form is not taken.
+  motion.startSound = Utf8ToCp932(file.ReadText(setting::kStartSound))
+                          .value_or(std::string(setting::kStartSound.defaultValue));
+  motion.endSound = Utf8ToCp932(file.ReadText(setting::kEndSound))
+                        .value_or(std::string(setting::kEndSound.defaultValue));
+  motion.startWait = file.ReadInt(setting::kStartWait);
+  motion.endWait = file.ReadInt(setting::kEndWait);
+  motion.loopCount = file.ReadInt(setting::kLoopCount);
+  motion.backAndForth = file.ReadInt(setting::kReverseCheck) != 0;
+  motion.startTorqueOn = 0;
+  motion.endTorqueOff = 0;
+  return motion;
 }
 
 void ApplySpinRanges(const MotionDocument& document, Controls& controls) {
@@ -59,25 +60,22 @@ void LoadLinkSettings(MotionDocument& document) {
 
 void LoadEditorSettings(MotionDocument& document) {
   LoadPoseSettings(document);
-  // Back and forth always starts off, whatever the settings say.
-  document.motion.backAndForth = false;
-  ReleasePoses(document);
-  document.currentPose = -1;
+  // An empty motion has no back-and-forth, whatever the settings say.
+  document.session.PutMotion(MotionFromSettings(document), -1, std::string(), FileMark::kSaved);
+  document.session.ResetHistory();
   document.speedCheck = document.settings().ReadBool(setting::kSpeedCheck);
   LoadLinkSettings(document);
-  document.modified = false;
 }
 
 void InitEditor(MotionDocument& document, EditorUi& ui) {
   LoadEditorSettings(document);
   ShowLoopSettings(document, ui.controls);
-  ClearEditor(document, ui.controls);
+  ClearEditor(ui.controls);
   ApplySpinRanges(document, ui.controls);
   if (document.kazoModel == 2) {
     ui.controls.Enable(ctl::kReadLogs, false);
     ui.controls.Enable(ctl::kStartSync, false);
   }
-  document.modified = false;
 }
 
 Pose NewPose(const MotionDocument& document) {
@@ -93,7 +91,6 @@ Pose NewPose(const MotionDocument& document) {
 
 bool CommitEditor(MotionDocument& document, EditorUi& ui) {
   Controls& controls = ui.controls;
-  const bool wasModified = document.modified;
   const int travelTime = controls.ReadNumber(ctl::kTravelTime);
   // A typed number below the least travel time keeps its own message; text
   // that is no number is left to the field check.
@@ -105,31 +102,20 @@ bool CommitEditor(MotionDocument& document, EditorUi& ui) {
       ui.prompts.ShowMessage(kMsgTravelTimeTooShort);
       controls.Focus(ctl::kTravelTime);
     }
-    controls.SelectTab(ctl::kPoseTabs, document.currentPose);
+    controls.SelectTab(ctl::kPoseTabs, document.session.currentPose());
     return false;
   }
-  if (document.hasCurrentPose()) {
-    // Every field holds the pose's own value or a checked one, so each fits.
-    StorePoseFields(controls, document.current());
-  }
-  const int selected = controls.SelectedTab(ctl::kPoseTabs);
-  if (selected >= 0 && selected < document.poseCount()) document.currentPose = selected;
+  // Every field holds the pose's own value or a checked one: each is taken.
+  TakeTypedValues(document, controls);
+  document.session.SelectPose(controls.SelectedTab(ctl::kPoseTabs));
   ShowPose(document, controls);
-  document.modified = wasModified;
   return true;
-}
-
-void StorePoseFields(const Controls& controls, Pose& pose) {
-  pose.travelTime = controls.ReadNumber(ctl::kTravelTime);
-  for (int k = 0; k < ctl::kServoCount; ++k)
-    pose.servo[k] = static_cast<std::int16_t>(controls.ReadNumber(ctl::ServoField(k)));
-  pose.holdTime = controls.ReadNumber(ctl::kHoldTime);
-  pose.startTime = controls.ReadNumber(ctl::kStartTime);
 }
 
 void ShowPose(const MotionDocument& document, Controls& controls) {
   if (!document.hasCurrentPose()) return;
-  const Pose& pose = document.motion.poses[static_cast<std::size_t>(document.currentPose)];
+  const Pose& pose =
+      document.session.motion().poses[static_cast<std::size_t>(document.session.currentPose())];
   for (int k = 0; k < ctl::kServoCount; ++k)
     controls.WriteNumber(ctl::ServoField(k), pose.servo[k]);
   controls.WriteNumber(ctl::kTravelTime, pose.travelTime);
@@ -141,27 +127,24 @@ void ShowPose(const MotionDocument& document, Controls& controls) {
   controls.WriteNumber(ctl::kStartTime, pose.startTime);
   controls.Enable(ctl::kStartTime, synchronised);
   controls.Enable(ctl::kStartTimeSpin, synchronised);
-  controls.Enable(ctl::kSwapPose, document.currentPose > 0);
+  controls.Enable(ctl::kSwapPose, document.session.currentPose() > 0);
 }
 
 void RebuildPoseTabs(const MotionDocument& document, Controls& controls) {
   controls.RemoveAllTabs(ctl::kPoseTabs);
   for (int i = 0; i < document.poseCount(); ++i)
-    controls.InsertTab(ctl::kPoseTabs, i, document.motion.poses[static_cast<std::size_t>(i)].label);
-  controls.SelectTab(ctl::kPoseTabs, document.currentPose);
+    controls.InsertTab(ctl::kPoseTabs, i,
+                       document.session.motion().poses[static_cast<std::size_t>(i)].label);
+  controls.SelectTab(ctl::kPoseTabs, document.session.currentPose());
 }
 
-void ClearEditor(MotionDocument& document, Controls& controls) {
+void ClearEditor(Controls& controls) {
   controls.ClearField(ctl::kTravelTime);
   controls.ClearField(ctl::kHoldTime);
-  document.motion.backAndForth = false;
   controls.SetChecked(ctl::kBackAndForth, false);
   for (int k = 0; k < ctl::kServoCount; ++k) controls.ClearField(ctl::ServoField(k));
   for (int id : {ctl::kWriteProgram, ctl::kSaveEditData, ctl::kRemoteSend, ctl::kReplay})
     controls.Enable(id, false);
-  // Nothing refers to the poses any more: release them rather than keep them.
-  ReleasePoses(document);
-  document.currentPose = -1;
   controls.Redraw(ctl::kEyeSwatch);  // grey now: there is no pose
 }
 
@@ -170,25 +153,26 @@ void EnableEditing(const MotionDocument& document, Controls& controls, bool on) 
                  ctl::kMirrorLegs, ctl::kMirrorArms, ctl::kMirrorHead, ctl::kMirrorWaist})
     controls.Enable(id, on);
   // The first pose has nothing to swap with.
-  controls.Enable(ctl::kSwapPose, on && document.currentPose > 0);
+  controls.Enable(ctl::kSwapPose, on && document.session.currentPose() > 0);
   if (controls.IsChecked(ctl::kRemoteConnection) || controls.IsChecked(ctl::kSimulator)) {
     controls.Enable(ctl::kRemoteSend, on);
     controls.Enable(ctl::kReplay, on);
   }
 }
 
-void ReleasePoses(MotionDocument& document) { document.motion.poses.clear(); }
-
 void ShowLoopSettings(const MotionDocument& document, Controls& controls) {
-  controls.WriteNumber(ctl::kLoopCount, document.motion.loopCount);
-  controls.SetChecked(ctl::kBackAndForth, document.motion.backAndForth);
+  controls.WriteNumber(ctl::kLoopCount, document.session.motion().loopCount);
+  controls.SetChecked(ctl::kBackAndForth, document.session.motion().backAndForth);
 }
 
 bool TakeLoopSettings(MotionDocument& document, const Controls& controls) {
-  document.motion.backAndForth = controls.IsChecked(ctl::kBackAndForth);
+  EditSession& session = document.session;
+  const bool backAndForth = controls.IsChecked(ctl::kBackAndForth);
+  if (backAndForth != session.motion().backAndForth) session.SetBackAndForth(backAndForth);
   const auto count =
-      AcceptedValue(controls.Text(ctl::kLoopCount), LoopCountRange(), document.motion.loopCount);
-  if (count) document.motion.loopCount = *count;
+      AcceptedValue(controls.Text(ctl::kLoopCount), LoopCountRange(), session.motion().loopCount);
+  // Within the range or the count held: taken.
+  if (count) session.SetLoopCount(*count);
   return count.has_value();
 }
 

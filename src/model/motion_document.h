@@ -9,16 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "model/motion.h"
-#include "model/motion_history.h"
+#include "model/edit_session.h"
 #include "model/pose.h"
 #include "model/recognition_word.h"
 #include "model/settings.h"
 
 namespace kz {
 
-// The editing session: the one motion being edited (what is saved), and
-// what only lives while it is edited: the pose shown, playback, the robot
+// What the editor works with besides the motion: the editing session (the
+// motion, the pose shown, the undo history, the file), playback, the robot
 // link, and the settings the editor works by.
 class MotionDocument {
  public:
@@ -38,17 +37,15 @@ class MotionDocument {
   const Settings& settings() const { return *settings_; }
   // For what outlives the document, as the window's own place does.
   std::shared_ptr<Settings> sharedSettings() const { return settings_; }
-  int poseCount() const { return motion.poseCount(); }
-  Pose& current() { return motion.poses[static_cast<std::size_t>(currentPose)]; }
-  bool hasCurrentPose() const { return currentPose >= 0 && currentPose < poseCount(); }
+  int poseCount() const { return session.poseCount(); }
+  const Pose& current() const { return session.current(); }
+  bool hasCurrentPose() const { return session.hasCurrentPose(); }
 
   bool slowCheck = false;
   std::int32_t kazoModel = 1;
-  bool modified = false;
   std::string iniPath;  // where the settings file is, as settings().path()
-  std::int32_t currentPose = -1;
-  // Never more than maxPose poses.
-  Motion motion;
+  // The motion being edited; never more than maxPose poses.
+  EditSession session;
   std::int32_t playPose = 0;
   std::int32_t playRepeat = 0;
   bool playing = false;
@@ -77,7 +74,6 @@ class MotionDocument {
   // could not be written): the link is shown as failed, not as on, until an
   // exchange succeeds or the user ends the link.
   bool linkFailed = false;
-  std::string editDataPath;
   std::string logPath;
   std::int32_t logFixAnswer = 0;  // 0 not asked yet, 1 correct to origin, 2 reject
   std::int32_t jumpsToBlockNames = 0;
@@ -85,9 +81,6 @@ class MotionDocument {
   std::int32_t maxPose = 180;
   std::vector<RecognitionWord> words;
   bool wordsLoaded = false;  // "Ninshiki.csv" is read once per document
-
-  // Every change to the motion, step by step, for undo and redo.
-  MotionHistory history;
 
   // Filled in by the robot link. Clearing the card's pose file and closing
   // the simulator happen when the document goes away.

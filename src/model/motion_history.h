@@ -59,6 +59,10 @@ class MotionHistory {
 
   // The present motion is what its file now holds.
   void MarkSaved() { saved_ = present().motion; }
+  // `motion` is what the file holds; none when the file holds no motion
+  // the session has (a restored motion, values corrected on reading).
+  void MarkSaved(const Motion& motion) { saved_ = motion; }
+  void ForgetSaved() { saved_.reset(); }
   // Whether the present motion is the one last saved (or the base).
   bool IsSaved() const { return saved_ && *saved_ == present().motion; }
   // Whether `motion` is the one last saved.

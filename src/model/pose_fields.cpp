@@ -38,15 +38,26 @@ void SetPoseValue(Pose& pose, int field, int value) {
 
 // What the motion holds for a typed field.
 int HeldValue(const MotionDocument& document, int field) {
-  if (field == ctl::kLoopCount) return document.motion.loopCount;
-  return PoseValue(document.motion.poses[static_cast<std::size_t>(document.currentPose)], field);
+  if (field == ctl::kLoopCount) return document.session.motion().loopCount;
+  return PoseValue(
+      document.session.motion().poses[static_cast<std::size_t>(document.session.currentPose())],
+      field);
 }
 
+PoseNumber NumberOfField(int field) {
+  if (field == ctl::kTravelTime) return {PoseNumber::kTravelTime};
+  if (field == ctl::kHoldTime) return {PoseNumber::kHoldTime};
+  if (field == ctl::kStartTime) return {PoseNumber::kStartTime};
+  return {PoseNumber::kServo, static_cast<int>(ServoIndex(field))};
+}
+
+// `value` was accepted by the field's range or is the one held: the
+// session takes it.
 void StoreValue(MotionDocument& document, int field, int value) {
   if (field == ctl::kLoopCount)
-    document.motion.loopCount = value;
+    document.session.SetLoopCount(value);
   else
-    SetPoseValue(document.current(), field, value);
+    document.session.SetPoseNumber(NumberOfField(field), value, document.speedCheck);
 }
 
 std::optional<int> FieldValue(const MotionDocument& document, const Controls& controls,
@@ -63,18 +74,21 @@ std::string FieldName(int field) {
 }  // namespace
 
 std::vector<FieldRange> PoseFieldRanges(const MotionDocument& document) {
-  std::vector<FieldRange> ranges = {
-      {ctl::kTravelTime, ctl::kTravelTimeSpin, document.speedCheck ? kMinimumCheckedTravelTime : 1,
-       1000},
-      {ctl::kHoldTime, ctl::kHoldTimeSpin, 0, 3000},
-      {ctl::kStartTime, ctl::kStartTimeSpin, 0, 32767},
+  const auto range = [&](int field, int spin) {
+    const NumberRange numbers = PoseNumberRange(NumberOfField(field), document.speedCheck);
+    return FieldRange{field, spin, numbers.lower, numbers.upper};
   };
+  std::vector<FieldRange> ranges = {range(ctl::kTravelTime, ctl::kTravelTimeSpin),
+                                    range(ctl::kHoldTime, ctl::kHoldTimeSpin),
+                                    range(ctl::kStartTime, ctl::kStartTimeSpin)};
   for (int k = 0; k < ctl::kServoCount; ++k)
-    ranges.push_back({ctl::ServoField(k), ctl::ServoSpin(k), -kServoLimit, kServoLimit});
+    ranges.push_back(range(ctl::ServoField(k), ctl::ServoSpin(k)));
   return ranges;
 }
 
-FieldRange LoopCountRange() { return {ctl::kLoopCount, ctl::kLoopCountSpin, 1, 10}; }
+FieldRange LoopCountRange() {
+  return {ctl::kLoopCount, ctl::kLoopCountSpin, kLoopCountRange.lower, kLoopCountRange.upper};
+}
 
 std::vector<FieldRange> TypedFieldRanges(const MotionDocument& document) {
   std::vector<FieldRange> ranges = {LoopCountRange()};
@@ -134,11 +148,11 @@ bool DropRefusedText(const MotionDocument& document, Controls& controls) {
 }
 
 Motion MotionAsTyped(const MotionDocument& document, const Controls& controls) {
-  Motion motion = document.motion;
+  Motion motion = document.session.motion();
   if (const auto count = FieldValue(document, controls, LoopCountRange()))
     motion.loopCount = *count;
   if (!document.hasCurrentPose()) return motion;
-  Pose& pose = motion.poses[static_cast<std::size_t>(document.currentPose)];
+  Pose& pose = motion.poses[static_cast<std::size_t>(document.session.currentPose())];
   for (const FieldRange& range : PoseFieldRanges(document))
     if (const auto value = FieldValue(document, controls, range))
       SetPoseValue(pose, range.field, *value);

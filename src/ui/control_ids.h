@@ -67,9 +67,10 @@ inline constexpr int kClipboard = 40100;
 constexpr int ServoField(int k) { return kFirstServoField + 2 * k; }
 constexpr int ServoSpin(int k) { return kFirstServoField + 1 + 2 * k; }
 
-// Fields whose edits mark the motion modified: the servo fields, travel time,
-// hold time, loop count, and the back-and-forth box. The start time is not
-// among them: it reaches the pose only at the next commit.
+// Fields whose typing the main window follows as it happens (the title's
+// unsaved mark): the servo fields, travel time, hold time, loop count, and
+// the back-and-forth box. The start time is not among them: the window
+// follows it once its edit is finished.
 constexpr bool IsChangeTracked(int id) {
   const bool servoField = id >= ServoField(0) && id <= ServoField(kServoCount - 1) && id % 2 == 0;
   return servoField || id == kTravelTime || id == kHoldTime || id == kLoopCount ||

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "fakes/arrange_motion.h"
 #include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
 #include "model/editor.h"
@@ -29,25 +30,28 @@ class EditorFixture : public ::testing::Test {
   // Creates the document and initialises the editor, as the window does.
   void Start() {
     document = std::make_unique<MotionDocument>(SettingsPath());
-    ui.TrackChanges(*document);
     InitEditor(*document, editor);
   }
 
   // `count` poses labelled ポーズ1.., servo k of pose i holding 100 * i + k,
-  // the first one shown, nothing modified.
+  // the first one shown, nothing modified, no undo step.
   void StartWithPoses(int count) {
     Start();
-    for (int i = 0; i < count; ++i) {
-      Pose pose = NewPose(*document);
-      for (int k = 0; k < kServoCount; ++k) pose.servo[k] = static_cast<std::int16_t>(100 * i + k);
-      pose.label = SystemText("ポーズ" + std::to_string(i + 1));
-      document->motion.poses.push_back(pose);
+    {
+      ArrangeMotion arrange(*document);
+      for (int i = 0; i < count; ++i) {
+        Pose pose = NewPose(*document);
+        for (int k = 0; k < kServoCount; ++k)
+          pose.servo[k] = static_cast<std::int16_t>(100 * i + k);
+        pose.label = SystemText("ポーズ" + std::to_string(i + 1));
+        arrange.motion().poses.push_back(pose);
+      }
+      arrange.shown() = 0;
     }
-    document->currentPose = 0;
+    document->session.ResetHistory();
     RebuildPoseTabs(*document, ui);
     ShowPose(*document, ui);
     EnableEditing(*document, ui, true);
-    document->modified = false;
   }
 
   // Labels of the tab row, in UTF-8.
@@ -59,7 +63,8 @@ class EditorFixture : public ::testing::Test {
   }
 
   std::string LabelOf(int pose) const {
-    return Cp932ToUtf8(document->motion.poses[static_cast<std::size_t>(pose)].label).value_or("?");
+    return Cp932ToUtf8(document->session.motion().poses[static_cast<std::size_t>(pose)].label)
+        .value_or("?");
   }
 
   TempFolder folder;

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/control_ids.h"
-
 namespace kz::testing {
 namespace {
 
@@ -77,12 +75,6 @@ int ScriptedUi::RunModal(DialogLogic& logic) {
   }
   ADD_FAILURE() << "modal dialog " << logic.TemplateId() << " was never closed";
   return 0;
-}
-
-void ScriptedUi::TrackChanges(MotionDocument& document) {
-  onTextChanged = [&document](int id) {
-    if (ctl::IsChangeTracked(id)) document.modified = true;
-  };
 }
 
 std::vector<int> ScriptedUi::shownIds() const {

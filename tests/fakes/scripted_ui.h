@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "fakes/memory_controls.h"
-#include "model/motion_document.h"
 #include "ui/dialogs.h"
 #include "ui/editor_ui.h"
 #include "ui/prompts.h"
@@ -42,10 +41,6 @@ class ScriptedUi : public ScriptedControls, public Prompts, public Dialogs {
   std::optional<FileDialogAnswer> AskFile(const FileDialogRequest& request) override;
   std::optional<std::uint32_t> AskColor(std::uint32_t initial) override;
   int RunModal(DialogLogic& logic) override;
-
-  // Marks `document` modified on edits of the tracked fields, as the main
-  // window does.
-  void TrackChanges(MotionDocument& document);
 
   EditorUi ui() { return EditorUi{*this, *this, *this}; }
   std::vector<int> shownIds() const;

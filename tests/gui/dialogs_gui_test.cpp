@@ -82,8 +82,8 @@ class DialogsGuiTest : public ::testing::Test {
     pose.rightEye = 5 << 16;
     pose.mouth = 200;
     pose.travelTime = 60;
-    document->motion.poses.push_back(pose);
-    document->currentPose = 0;
+    std::vector<Pose> poses{pose};
+    document->session.InsertPoses(std::move(poses), document->maxPose);
   }
 
   // Builds the dialog of `logic` on its template and shows it.
@@ -141,8 +141,11 @@ TEST_F(DialogsGuiTest, TheLedDialog) {
 }
 
 TEST_F(DialogsGuiTest, TheStartAndEndProcessingDialog) {
-  document->motion.startSound = SystemText("voice\\303.wav");
-  document->motion.endTorqueOff = 1;
+  {
+    const Motion& motion = document->session.motion();
+    document->session.SetProcessing(SystemText("voice\\303.wav"), motion.endSound, motion.startWait,
+                                    motion.endWait, motion.startTorqueOn, 1);
+  }
   CSoundDlg logic(*document, ui, ui);
   Open(logic);
   EXPECT_EQ(host->windowTitle(), QString("開始/終了処理設定"));

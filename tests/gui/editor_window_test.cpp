@@ -28,6 +28,7 @@
 
 #include "app/recovery_offer.h"
 #include "commands/recovery_files.h"
+#include "fakes/arrange_motion.h"
 #include "fakes/gui/editor_window_fixture.h"
 #include "fakes/motion_pieces.h"
 #include "fakes/scoped_env.h"
@@ -171,15 +172,21 @@ TEST_F(EditorWindowGuiTest, BuiltInEnglishTheWindowSpeaksEnglishAndItsTextsFit) 
   EXPECT_EQ(tabs.tabText(3), "ポーズ4") << "a pose's label is saved with it: never translated";
 }
 
-TEST_F(EditorWindowGuiTest, TypingInAServoFieldMarksModifiedButTheStartTimeDoesNot) {
-  StartWithPoses(0);
-  Click(ctl::kStartSync);
-  ASSERT_TRUE(Field(ctl::kStartTime).isEnabled());
-  document()->modified = false;
-  QTest::keyClicks(&Field(ctl::kStartTime), "5");
-  EXPECT_FALSE(document()->modified);
-  QTest::keyClicks(&Field(ctl::ServoField(7)), "5");
-  EXPECT_TRUE(document()->modified);
+// Text being typed is the window's: an unsaved edit in the title, taken
+// into the motion once the edit is finished.
+TEST_F(EditorWindowGuiTest, TypingIsAnUnsavedEditTakenWhenTheEditIsFinished) {
+  for (const int id : {ctl::kStartTime, ctl::ServoField(7)}) {
+    StartWithPoses(0);
+    Click(ctl::kStartSync);
+    ASSERT_TRUE(Field(ctl::kStartTime).isEnabled());
+    MarkAsSaved(*document());
+    Field(id).selectAll();
+    QTest::keyClicks(&Field(id), "5");
+    EXPECT_TRUE(window->windowTitle().contains("*")) << id;
+    EXPECT_FALSE(document()->session.IsModified()) << id << ": not taken while typed";
+    QTest::keyClick(&Field(id), Qt::Key_Return);
+    EXPECT_TRUE(document()->session.IsModified()) << id;
+  }
 }
 
 TEST_F(EditorWindowGuiTest, ClosingAnUnmodifiedEditorAsksNothing) {
@@ -224,7 +231,7 @@ TEST_F(EditorWindowGuiTest, EnterTakesTheTypedValueAndEscDoesNothing) {
   EXPECT_EQ(document()->current().servo[3], 123) << "Enter takes the value into the pose";
   EXPECT_EQ(field.text(), "123");
   EXPECT_EQ(field.selectedText(), "123");
-  EXPECT_TRUE(document()->modified);
+  EXPECT_TRUE(document()->session.IsModified());
 
   QTest::keyClick(&field, Qt::Key_Escape);
   QTest::keyClick(window.get(), Qt::Key_Escape);
@@ -294,7 +301,7 @@ class TypedValuesGuiTest : public EditorWindowGuiTest {
 TEST_F(TypedValuesGuiTest, LeavingAFieldTakesItsValueAndMarksTextThatIsNoValueWithoutLosingAny) {
   StartSaved();
   const QColor plainFrame = FrameColour(ctl::ServoField(0));
-  const std::size_t stepsBefore = document()->history.stepCount();
+  const std::size_t stepsBefore = document()->session.history().stepCount();
   TypeAndLeave(ctl::ServoField(16), "444");
   EXPECT_EQ(document()->current().servo[16], 444) << "taken when the field is left";
   EXPECT_EQ(window->windowTitle(), kEditedTitle);
@@ -309,7 +316,7 @@ TEST_F(TypedValuesGuiTest, LeavingAFieldTakesItsValueAndMarksTextThatIsNoValueWi
   EXPECT_EQ(Field(ctl::ServoField(0)).toolTip(), "ID2(股横回転): -1500～1500の整数");
   EXPECT_EQ(FrameColour(ctl::ServoField(0)), QColor(0xD0, 0x00, 0x00));
   EXPECT_EQ(FrameColour(ctl::ServoField(16)), plainFrame);
-  EXPECT_EQ(document()->history.stepCount(), stepsBefore + 1) << "one step, no step back";
+  EXPECT_EQ(document()->session.history().stepCount(), stepsBefore + 1) << "one step, no step back";
   ASSERT_FALSE(window->preview().isHidden());
   EXPECT_EQ(window->preview().shownAngles()[0], 0) << "the preview shows the pose as taken";
   EXPECT_EQ(window->preview().shownAngles()[16], 444 - SavedMotion().poses[0].servo[16]);
@@ -365,7 +372,7 @@ TEST_F(TypedValuesGuiTest, ATabChangeWithTextThatIsNoValueIsRefusedAndKeepsEvery
   ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgValueOutOfRange));
   EXPECT_THAT(ui.shown[0].args, ElementsAre(SystemText("ID2(股横回転)"), "-1500", "1500"));
   EXPECT_EQ(tabs.currentIndex(), 1);
-  EXPECT_EQ(document()->currentPose, 1);
+  EXPECT_EQ(document()->session.currentPose(), 1);
   EXPECT_EQ(QApplication::focusWidget(), &Field(ctl::ServoField(0)));
   EXPECT_EQ(Field(ctl::ServoField(0)).text(), "abc");
   EXPECT_EQ(document()->current().servo[16], 444);
@@ -407,7 +414,7 @@ TEST_F(TypedValuesGuiTest, ARefusedSaveKeepsTheMotionsFileNameAndTitle) {
   ui.fileAnswers = {FileDialogAnswer{folder.Path("new.KZI"), false}};
   QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgValueOutOfRange));
-  EXPECT_EQ(document()->editDataPath, "");
+  EXPECT_EQ(document()->session.file(), "");
   EXPECT_EQ(window->windowTitle(), "無題* - カゾモーションエディター");
   EXPECT_EQ(folder.Read("new.KZI"), "<missing>");
 }
@@ -444,7 +451,7 @@ TEST_F(TypedValuesGuiTest, TheLoopCountAndStartTimeRefuseTextOutsideTheirRange) 
   };
   for (const auto& c : cases) {
     StartSaved("", c.field == ctl::kStartTime);
-    const Motion before = document()->motion;
+    const Motion before = document()->session.motion();
     TypeAndLeave(c.field, c.typed);
     EXPECT_EQ(Field(c.field).toolTip(), QString("%1: %2～%3の整数").arg(c.name, c.lower, c.upper))
         << c.typed;
@@ -453,7 +460,7 @@ TEST_F(TypedValuesGuiTest, TheLoopCountAndStartTimeRefuseTextOutsideTheirRange) 
     ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgValueOutOfRange)) << c.typed;
     EXPECT_THAT(ui.shown[0].args, ElementsAre(SystemText(c.name), c.lower, c.upper)) << c.typed;
     EXPECT_EQ(QApplication::focusWidget(), &Field(c.field)) << c.typed;
-    EXPECT_EQ(document()->motion, before) << c.typed;
+    EXPECT_EQ(document()->session.motion(), before) << c.typed;
     EXPECT_EQ(SavedMotion().loopCount, 1) << c.typed;
     window.reset();
   }
@@ -474,8 +481,8 @@ TEST_F(EditorWindowGuiTest, PoseButtonsAndTabsWork) {
 
   Field(ctl::ServoField(2)).setText("999");
   QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(0).center());
-  EXPECT_EQ(document()->currentPose, 0);
-  EXPECT_EQ(document()->motion.poses[2].servo[2], 999) << "the pose left keeps its edit";
+  EXPECT_EQ(document()->session.currentPose(), 0);
+  EXPECT_EQ(document()->session.motion().poses[2].servo[2], 999) << "the pose left keeps its edit";
   EXPECT_FALSE(window->IsEnabled(ctl::kSwapPose)) << "the first pose has nothing to swap with";
 
   Click(ctl::kDeletePose);
@@ -489,7 +496,7 @@ TEST_F(EditorWindowGuiTest, ATabChangeWithTravelTime19ShowsMessage135AndStays) {
   QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(0).center());
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgTravelTimeTooShort));
   EXPECT_EQ(tabs.currentIndex(), 1);
-  EXPECT_EQ(document()->currentPose, 1);
+  EXPECT_EQ(document()->session.currentPose(), 1);
 }
 
 TEST_F(EditorWindowGuiTest, SpinsStepTheirFieldWithinTheRange) {
@@ -497,10 +504,10 @@ TEST_F(EditorWindowGuiTest, SpinsStepTheirFieldWithinTheRange) {
   QLineEdit& field = Field(ctl::ServoField(0));
   const auto arrows = Get<UpDown>(ctl::ServoSpin(0)).findChildren<QToolButton*>();
   ASSERT_EQ(arrows.size(), 2);
-  document()->modified = false;
+  MarkAsSaved(*document());
   QTest::mouseClick(arrows[0], Qt::LeftButton);
   EXPECT_EQ(field.text(), "31");
-  EXPECT_TRUE(document()->modified);
+  EXPECT_TRUE(document()->session.IsModified());
   QTest::keyClick(&field, Qt::Key_Down);
   QTest::keyClick(&field, Qt::Key_Down);
   EXPECT_EQ(field.text(), "29");
@@ -584,9 +591,9 @@ TEST_F(EditorWindowGuiTest, AMotionWhosePathNoShiftJisHoldsIsSavedListedAndOpene
   ASSERT_NE(recent, nullptr);
   EXPECT_EQ(recent->text(), "&1 ダンス🎵.KZI");
   recent->trigger();
-  EXPECT_EQ(document()->editDataPath, path);
+  EXPECT_EQ(document()->session.file(), path);
   EXPECT_EQ(document()->poseCount(), 2);
-  EXPECT_EQ(EncodeEditData(document()->motion), saved);
+  EXPECT_EQ(EncodeEditData(document()->session.motion()), saved);
 }
 
 TEST_F(EditorWindowGuiTest, TheShortcutsWorkWithTheFocusInANumberField) {
@@ -611,13 +618,13 @@ TEST_F(EditorWindowGuiTest, TheShortcutsWorkWithTheFocusInANumberField) {
   EXPECT_EQ(document()->current().servo[0], (before + "7").toInt());
 
   press(Qt::Key_PageUp, Qt::ControlModifier);
-  EXPECT_EQ(document()->currentPose, 1);
+  EXPECT_EQ(document()->session.currentPose(), 1);
   press(Qt::Key_PageDown, Qt::ControlModifier);
-  EXPECT_EQ(document()->currentPose, 2);
+  EXPECT_EQ(document()->session.currentPose(), 2);
   press(Qt::Key_PageUp, Qt::ControlModifier);
   press(Qt::Key_Insert);
   EXPECT_EQ(document()->poseCount(), 4);
-  EXPECT_EQ(document()->currentPose, 2);
+  EXPECT_EQ(document()->session.currentPose(), 2);
   press(Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(document()->poseCount(), 3);
 
@@ -625,7 +632,7 @@ TEST_F(EditorWindowGuiTest, TheShortcutsWorkWithTheFocusInANumberField) {
   EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("KZMOTION-POSE"));
   press(Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(document()->poseCount(), 4);
-  EXPECT_EQ(document()->currentPose, 3);
+  EXPECT_EQ(document()->session.currentPose(), 3);
   EXPECT_THAT(ui.shown, IsEmpty());
 }
 
@@ -763,7 +770,7 @@ TEST_F(EditorWindowGuiTest, ADroppedMotionFileOpensThroughTheUnsavedEditsQuestio
   EXPECT_EQ(document()->poseCount(), 2) << "Cancel keeps the motion";
   ui.answers = {Button::kNo};
   EXPECT_TRUE(drop(path));
-  EXPECT_EQ(document()->editDataPath, path);
+  EXPECT_EQ(document()->session.file(), path);
   EXPECT_EQ(document()->current().servo[1], 1);
   EXPECT_EQ(window->windowTitle(), "two.KZI - カゾモーションエディター");
 }
@@ -784,7 +791,7 @@ TEST_F(EditorWindowGuiTest, FileNewStartsAnEmptyMotionThroughMessage116) {
   Click(ctl::kAddPose);
   Field(ctl::kLoopCount).setText("5");
   QTest::keyClicks(&Field(ctl::ServoField(0)), "0");
-  ASSERT_TRUE(document()->modified);
+  ASSERT_TRUE(document()->session.IsModified());
   EXPECT_EQ(MenuItem(*window, "新規").shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
 
   ui.shown.clear();
@@ -797,7 +804,7 @@ TEST_F(EditorWindowGuiTest, FileNewStartsAnEmptyMotionThroughMessage116) {
   ui.answers = {Button::kNo};
   QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(document()->poseCount(), 0);
-  EXPECT_FALSE(document()->modified);
+  EXPECT_FALSE(document()->session.IsModified());
   EXPECT_EQ(window->windowTitle(), "カゾモーションエディター");
   EXPECT_EQ(Field(ctl::ServoField(0)).text(), "");
   EXPECT_EQ(Field(ctl::kLoopCount).text(), "3") << "as at a start";
@@ -810,7 +817,7 @@ TEST_F(EditorWindowGuiTest, FileNewStartsAnEmptyMotionThroughMessage116) {
   EXPECT_THAT(ui.shown, IsEmpty());
   QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(document()->poseCount(), 2);
-  EXPECT_EQ(document()->motion.loopCount, 5);
+  EXPECT_EQ(document()->session.motion().loopCount, 5);
 }
 
 TEST_F(EditorWindowGuiTest, CommandsWithNothingToActOnAreDisabled) {

@@ -85,7 +85,7 @@ TEST_F(NinshikiDlgGuiTest, TheBinaryWriterAsksThroughTheRealDialog) {
   image.replace(0x28100 - 7, 11, std::string("\x28\x00\x00\x00\xD1\xD9\xE0\x00\x10\x00\x00", 11));
   image[0x100A] = '\x82';
   const std::string path = folder.Write("STARTUP.BIN", image);
-  document->motion.poses.push_back(Pose{});
+  document->session.InsertPoses({Pose{}}, document->maxPose);
 
   QtDialogs dialogs;
   EditorUi editor{ui, ui, dialogs};
@@ -184,8 +184,8 @@ TEST_F(NinshikiDlgGuiTest, FromTheWindowTheDialogItselfSaysTheWordFileIsMissing)
   QTest::mouseClick(window.Widget(ctl::kWriteProgram), Qt::LeftButton);
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgBinaryWritten));
   EXPECT_EQ(folder.Read("NEW.BIN"),
-            BuildBinaryProgram(logic.document()->motion, BinaryProgramOptionsOf(*logic.document()),
-                               kDirectExecBase)
+            BuildBinaryProgram(logic.document()->session.motion(),
+                               BinaryProgramOptionsOf(*logic.document()), kDirectExecBase)
                 .value_or("<refused>"));
 }
 

@@ -14,11 +14,11 @@
 #include "figure/figure_data.h"
 #include "formats/edit_data.h"
 #include "formats/setup_file.h"
-#include "platform/file_io.h"
 #include "gui/figure_display.h"
 #include "gui/servo_curves_view.h"
 #include "gui/tab_row.h"
 #include "model/setting_keys.h"
+#include "platform/file_io.h"
 #include "robot/motion_timeline.h"
 
 namespace kz::testing {
@@ -96,15 +96,15 @@ TEST_F(PreviewPaneGuiTest, PlayAdvancesTheTimeAndShowsTheMotionAsTheDryRunGivesI
   StartWithPoses(1);
   Field(ctl::ServoField(4)).setText(QString::number(Standard(4) + 400));
   ShowTab(0);  // takes the edit into the motion
-  const ServoTimeline timeline = MotionTimeline(document()->motion, [&] {
+  const ServoTimeline timeline = MotionTimeline(document()->session.motion(), [&] {
     ProgramOptions options;
     options.standardValues = *document()->standardValues;
     return options;
   }());
-  const auto second = std::find_if(timeline.moves().begin(), timeline.moves().end(),
-                                   [&](const TimelineMove& move) {
-                                     return move.block == document()->motion.poses[1].label;
-                                   });
+  const auto second =
+      std::find_if(timeline.moves().begin(), timeline.moves().end(), [&](const TimelineMove& move) {
+        return move.block == document()->session.motion().poses[1].label;
+      });
   ASSERT_NE(second, timeline.moves().end());
 
   preview().Play();
@@ -162,7 +162,7 @@ TEST_F(PreviewPaneGuiTest, AMotionLoopedAlmostForeverShowsItsFirstLoopsAndSaysSo
   logic->OpenOnStart(path);
   window = std::make_unique<EditorWindow>(*logic, ui);
   window->Initialise();
-  ASSERT_EQ(document()->motion.loopCount, 0x7FFFFFFF);
+  ASSERT_EQ(document()->session.motion().loopCount, 0x7FFFFFFF);
   EXPECT_EQ(preview().shownPart(),
             QStringLiteral("繰り返し 2147483647 回のうち最初の 1333 回を表示しています。"));
 
@@ -192,8 +192,8 @@ TEST_F(PreviewPaneGuiTest, DraggingTheFigureTurnsTheViewAndTheViewButtonsSetIt) 
   EXPECT_DOUBLE_EQ(figure.angles().yaw, start.yaw - 10) << "half a degree a pixel";
   EXPECT_DOUBLE_EQ(figure.angles().pitch, start.pitch - 5);
 
-  for (const auto& [name, view] : {std::pair{"正面", FigureView::kFront},
-                                   std::pair{"上面", FigureView::kTop}}) {
+  for (const auto& [name, view] :
+       {std::pair{"正面", FigureView::kFront}, std::pair{"上面", FigureView::kTop}}) {
     for (QPushButton* button : preview().findChildren<QPushButton*>())
       if (button->text() == QString::fromUtf8(name)) button->click();
     EXPECT_DOUBLE_EQ(figure.angles().yaw, AnglesOf(view).yaw) << name;

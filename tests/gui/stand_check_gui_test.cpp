@@ -62,7 +62,7 @@ class StandCheckGuiTest : public EditorWindowGuiTest {
   std::string ProgramOfMotion() {
     ProgramOptions options;
     options.standardValues = *document()->standardValues;
-    return folder.Write("RUN.KM4", BuildProgramText(document()->motion, options).value_or(""));
+    return folder.Write("RUN.KM4", BuildProgramText(document()->session.motion(), options).value_or(""));
   }
 
   std::size_t Requests() { return card.requests().size(); }
@@ -93,7 +93,7 @@ TEST_F(StandCheckGuiTest, AMotionThatMayFallAsksFirstAndNoChangesNothing) {
     if (command.id == ctl::kDirectExecute) Unlink();
     const std::size_t requests = Requests();
     const std::size_t fileDialogs = ui.fileRequests.size();
-    const Motion motion = document()->motion;
+    const Motion motion = document()->session.motion();
     // Direct execution runs a program file: it is asked for first.
     if (command.id == ctl::kDirectExecute)
       ui.fileAnswers.push_back(FileDialogAnswer{program, false});
@@ -109,7 +109,7 @@ TEST_F(StandCheckGuiTest, AMotionThatMayFallAsksFirstAndNoChangesNothing) {
         << "no program file was asked for";
     EXPECT_FALSE(Get<QCheckBox>(ctl::kReplay).isChecked());
     EXPECT_FALSE(document()->playing);
-    EXPECT_EQ(document()->motion, motion);
+    EXPECT_EQ(document()->session.motion(), motion);
     ui.shown.clear();
   }
   EXPECT_TRUE(ui.answers.empty());
