@@ -12,6 +12,7 @@
 #include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
 #include "formats/records.h"
+#include "link/link_session.h"
 #include "model/editor.h"
 #include "platform/text_encoding.h"
 #include "ui/control_ids.h"
@@ -68,7 +69,7 @@ class PlaybackTest : public ::testing::Test {
   std::vector<int> Play(int maxSteps = 50) {
     std::vector<int> sent;
     ui.SetChecked(ctl::kReplay, true);
-    TogglePlayback(*document, editor);
+    TogglePlayback(*document, editor, link);
     for (int step = 0;; ++step) {
       if (const int pose = TakeSent(); pose >= 0) sent.push_back(pose);
       if (!ui.timers.contains(0) || step == maxSteps) break;
@@ -91,7 +92,7 @@ class PlaybackTest : public ::testing::Test {
       starts.push_back(
           std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
       now += std::chrono::milliseconds(sendMs(step));
-      const PlaybackSent sent = StepPlayback(*document, ui, clock);
+      const PlaybackSent sent = StepPlayback(*document, link, ui, clock);
       TakeSent();
       if (sent.waitMs < 0) break;
       ui.periods.push_back(sent.waitMs);
@@ -105,7 +106,7 @@ class PlaybackTest : public ::testing::Test {
     std::vector<int> sent;
     BeginPlayback(*document);
     for (int step = 0; step < 50; ++step) {
-      const PlaybackSent result = StepPlayback(*document, ui);
+      const PlaybackSent result = StepPlayback(*document, link, ui);
       if (result.pose >= 0) sent.push_back(result.pose);
       EXPECT_EQ(TakeSent(), result.pose);
       if (result.waitMs < 0) break;
@@ -117,7 +118,7 @@ class PlaybackTest : public ::testing::Test {
   // The window's timer handler.
   void Tick() {
     ui.StopTimer(0);
-    PlaybackStep(*document, editor);
+    PlaybackStep(*document, editor, link);
   }
 
   void ExpectStopped() {
@@ -129,6 +130,7 @@ class PlaybackTest : public ::testing::Test {
   TempFolder folder;
   TimedUi ui;
   EditorUi editor = ui.ui();
+  LinkSession link;
   std::unique_ptr<MotionDocument> document;
 };
 
@@ -169,7 +171,7 @@ TEST_F(PlaybackTest, PassesLoopsAndBackAndForth) {
 TEST_F(PlaybackTest, TheWindowsLoopFieldsAreReadAtEachStep) {
   Start(2);
   ui.SetChecked(ctl::kReplay, true);
-  TogglePlayback(*document, editor);
+  TogglePlayback(*document, editor, link);
   ASSERT_EQ(TakeSent(), 0);
   // Typed during the first pass: it counts before the pass ends.
   ui.WriteNumber(ctl::kLoopCount, 2);
@@ -235,12 +237,12 @@ TEST_F(PlaybackTest, SendTimesAndLateTicksDoNotAddUpOverAMinute) {
 TEST_F(PlaybackTest, ClearingTheBoxStopsThePendingTick) {
   Start(3);
   ui.SetChecked(ctl::kReplay, true);
-  TogglePlayback(*document, editor);
+  TogglePlayback(*document, editor, link);
   ASSERT_EQ(TakeSent(), 0);
   ASSERT_TRUE(ui.timers.contains(0));
 
   ui.SetChecked(ctl::kReplay, false);
-  TogglePlayback(*document, editor);
+  TogglePlayback(*document, editor, link);
   Tick();  // a tick already on its way
   EXPECT_EQ(TakeSent(), -1);
   ExpectStopped();
@@ -248,7 +250,7 @@ TEST_F(PlaybackTest, ClearingTheBoxStopsThePendingTick) {
   // No poses: setting the box starts nothing.
   Start(0);
   ui.SetChecked(ctl::kReplay, true);
-  TogglePlayback(*document, editor);
+  TogglePlayback(*document, editor, link);
   EXPECT_FALSE(document->playing);
   EXPECT_EQ(TakeSent(), -1);
 }
@@ -256,7 +258,7 @@ TEST_F(PlaybackTest, ClearingTheBoxStopsThePendingTick) {
 TEST_F(PlaybackTest, AFailedSendStopsPlayback) {
   Start(3);
   ui.SetChecked(ctl::kReplay, true);
-  TogglePlayback(*document, editor);
+  TogglePlayback(*document, editor, link);
   ASSERT_EQ(TakeSent(), 0);
   document->cardFolder.clear();  // the card is gone
   Tick();
@@ -268,7 +270,7 @@ TEST_F(PlaybackTest, PosesDeletedWhilePlayingEndThePass) {
   Start(3);
   ui.WriteNumber(ctl::kLoopCount, 2);
   ui.SetChecked(ctl::kReplay, true);
-  TogglePlayback(*document, editor);
+  TogglePlayback(*document, editor, link);
   Tick();
   std::vector<int> sent;
   sent.push_back(TakeSent());  // pose 1; pose 2 is next
@@ -283,7 +285,7 @@ TEST_F(PlaybackTest, PosesDeletedWhilePlayingEndThePass) {
   // Every pose deleted: playback ends without a send.
   Start(2);
   ui.SetChecked(ctl::kReplay, true);
-  TogglePlayback(*document, editor);
+  TogglePlayback(*document, editor, link);
   ASSERT_EQ(TakeSent(), 0);
   document->motion.poses.clear();
   Tick();
@@ -294,12 +296,12 @@ TEST_F(PlaybackTest, PosesDeletedWhilePlayingEndThePass) {
 TEST_F(PlaybackTest, RemoteSendStoresTheEditorFirst) {
   Start(2, "[POSE]\nSPEED_CHECK=1\n");
   ui.SetText(ctl::ServoField(0), "123");
-  RemoteSendCurrentPose(*document, editor);
+  RemoteSendCurrentPose(*document, editor, link);
   EXPECT_EQ(TakeSent(), 123) << "the edited value was sent";
   EXPECT_EQ(document->motion.poses[0].servo[0], 123);
 
   ui.WriteNumber(ctl::kTravelTime, 10);  // refused by the speed check
-  RemoteSendCurrentPose(*document, editor);
+  RemoteSendCurrentPose(*document, editor, link);
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgTravelTimeTooShort));
   EXPECT_EQ(TakeSent(), -1);
 }

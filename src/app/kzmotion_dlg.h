@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/recovery_files.h"
+#include "link/link_session.h"
 #include "model/motion_document.h"
 #include "ui/dialogs.h"
 #include "ui/editor_ui.h"
@@ -83,6 +84,7 @@ class CKZMotionDlg : public DialogLogic {
   void FollowFields(Controls& controls);
 
   std::unique_ptr<MotionDocument> document_;
+  LinkSession link_;  // the robot link of this window, ended in the close sequence
   Prompts& prompts_;
   Dialogs& dialogs_;
   std::string startupMotion_;

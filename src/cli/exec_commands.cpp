@@ -50,8 +50,8 @@ int RunExec(const std::string& settingsPath, const GlobalOptions& options,
 
   if (document.kazoModel == 2) {
     if (!LoadMotionFile(document, session.ui, *input)) return kFailed;
-    if (!DirectExecuteMotion(document, session.ui)) return kFailed;
-  } else if (!DirectExecuteProgram(document, session.ui, *input)) {
+    if (!DirectExecuteMotion(document, session.ui, session.link)) return kFailed;
+  } else if (!DirectExecuteProgram(document, session.ui, session.link, *input)) {
     return kFailed;
   }
   std::printf("executing %s\n", words->input.c_str());

@@ -13,8 +13,11 @@
 #include "cli/card_options.h"
 #include "cli/exit_codes.h"
 #include "cli/number_word.h"
+#include "commands/capture_commands.h"
 #include "commands/edit_data_commands.h"
 #include "commands/motion_file_commands.h"
+#include "commands/playback_commands.h"
+#include "commands/robot_link.h"
 #include "formats/records.h"
 #include "link/capture.h"
 #include "link/playback.h"
@@ -132,7 +135,8 @@ class StoppablePrompts : public Prompts {
 };
 
 // Clears the card's pose file, giving up after `budget`.
-void ClearPoseFileWithin(MotionDocument& document, std::chrono::milliseconds budget) {
+void ClearPoseFileWithin(const MotionDocument& document, const LinkSession& link,
+                         std::chrono::milliseconds budget) {
   ResumeHttpRequests();
   std::mutex mutex;
   std::condition_variable finished;
@@ -141,7 +145,7 @@ void ClearPoseFileWithin(MotionDocument& document, std::chrono::milliseconds bud
     std::unique_lock lock(mutex);
     if (!finished.wait_for(lock, budget, [&] { return done; })) AbortHttpRequests();
   });
-  ClearPoseFile(document);
+  ClearPoseFile(document, link);
   {
     std::lock_guard lock(mutex);
     done = true;
@@ -159,7 +163,7 @@ int RunSend(const std::string& settingsPath, const GlobalOptions& options,
   if (!OpenWithPose(session, *input, "send", words->pose)) return kFailed;
   if (!UseTarget(session, *words)) return kFailed;
   const int index = words->pose - 1;
-  if (!SendToRobot(session.document, session.prompts, index)) return kFailed;
+  if (!SendToRobot(session.document, session.link, session.prompts, index)) return kFailed;
   std::printf("pose %d %s\n", words->pose,
               LabelText(session.document.motion.poses[static_cast<std::size_t>(index)]).c_str());
   return kDone;
@@ -184,7 +188,7 @@ int RunPlay(const std::string& settingsPath, const GlobalOptions& options,
   StoppablePrompts prompts(session.prompts);
   BeginPlayback(document);
   for (;;) {
-    const PlaybackSent sent = StepPlayback(document, prompts);
+    const PlaybackSent sent = StepPlayback(document, session.link, prompts);
     if (stopRequested) break;           // in the middle of the send
     if (sent.pose < 0) return kFailed;  // the send has said why
     std::printf("pose %d %s\n", sent.pose + 1,
@@ -195,7 +199,7 @@ int RunPlay(const std::string& settingsPath, const GlobalOptions& options,
   }
   // Stopped: the robot should not take the last pose up again.
   document.playing = false;
-  ClearPoseFileWithin(document, kClearAfterStop);
+  ClearPoseFileWithin(document, session.link, kClearAfterStop);
   std::fputs("stopped\n", stdout);
   return kStopped;
 }
@@ -215,7 +219,7 @@ int RunCapture(const std::string& settingsPath, const GlobalOptions& options,
   if (!UseTarget(session, *words)) return kFailed;
   // A full motion (or a refused travel time) adds no pose: the file is then
   // left as it was rather than have its last pose replaced.
-  if (!AppendCapturedPose(document, session.prompts)) return kFailed;
+  if (!AppendCapturedPose(document, session.link, session.prompts)) return kFailed;
   if (SaveEditDataTo(document, session.prompts, *output) != SaveResult::kSaved) return kFailed;
   std::printf("pose %d %s\n", document.poseCount(), LabelText(document.current()).c_str());
   return kDone;

@@ -2,9 +2,11 @@
 
 #include "commands/pose_editing.h"
 #include "commands/remote_connection_commands.h"
+#include "commands/robot_link.h"
 #include "formats/records.h"
 #include "link/capture.h"
 #include "model/editor.h"
+#include "model/pose.h"
 #include "model/pose_check.h"
 #include "model/pose_guard.h"
 #include "model/pose_label.h"
@@ -13,11 +15,26 @@
 
 namespace kz {
 
-bool CapturePose(MotionDocument& document, EditorUi& ui) {
-  const auto record = TakeCapture(document, ui.prompts);
+namespace {
+
+// The check the editor makes before it stores a pose.
+bool TravelTimeAccepted(const MotionDocument& document, Prompts& prompts, int travelTime) {
+  if (!document.speedCheck || travelTime >= kMinimumCheckedTravelTime) return true;
+  prompts.ShowMessage(kMsgTravelTimeTooShort);
+  return false;
+}
+
+}  // namespace
+
+bool CapturePose(MotionDocument& document, EditorUi& ui, const LinkSession& link) {
+  const auto record = TakeCapture(document, link, ui.prompts);
   FollowLinkFailure(document, ui.controls);
   if (!record) return false;
-  const auto servos = *RecordServos(*record);
+  return TakeCaptureIntoWindow(document, ui, *record);
+}
+
+bool TakeCaptureIntoWindow(MotionDocument& document, EditorUi& ui, const std::string& capture) {
+  const auto servos = *RecordServos(capture);
 
   if (document.poseCount() > 0) {
     if (document.currentPose + 1 == document.poseCount() &&
@@ -27,7 +44,7 @@ bool CapturePose(MotionDocument& document, EditorUi& ui) {
       // pose still shown.
       AddPose(document, ui);
     }
-    ApplyCapturedServos(*record, document, ui.controls);
+    ApplyCapturedServos(capture, document, ui.controls);
     TellServosKept(servos, document.currentPose + 1, document.current().label, ui.prompts);
     document.modified = true;
     return true;
@@ -62,6 +79,36 @@ void ApplyCapturedServos(std::string_view record, MotionDocument& /*document*/,
     const int value = (*servos)[static_cast<std::size_t>(k)];
     if (ServoValueFits(value)) controls.WriteNumber(ctl::ServoField(k), value);
   }
+}
+
+bool AppendCapturedPose(MotionDocument& document, const LinkSession& link, Prompts& prompts) {
+  const auto record = TakeCapture(document, link, prompts);
+  if (!record) return false;
+  const int count = document.poseCount();
+  if (count >= document.maxPose) {
+    prompts.ShowMessage(kMsgPoseListFull);
+    return false;
+  }
+  if (count > 0) {
+    if (!TravelTimeAccepted(document, prompts, document.motion.poses.back().travelTime))
+      return false;
+    document.motion.InsertCopyAfter(count - 1, NumberedPoseLabel(count + 1));
+    Pose& pose = document.motion.poses.back();
+    ApplyCapturedServos(*record, pose);
+    TellServosKept(*RecordServos(*record), count + 1, pose.label, prompts);
+  } else {
+    Pose pose = NewPose(document);
+    if (!TravelTimeAccepted(document, prompts, pose.travelTime)) return false;
+    // The first pose has no values of its own to keep: it takes all of the
+    // capture, or nothing.
+    pose.servo = *RecordServos(*record);
+    pose.label = NumberedPoseLabel(1);
+    if (!PoseTakeable(pose, 1, pose.label, prompts)) return false;
+    document.motion.poses.assign(1, std::move(pose));
+  }
+  document.currentPose = count;
+  document.modified = true;
+  return true;
 }
 
 }  // namespace kz

@@ -5,12 +5,11 @@
 #include "commands/binary_program_commands.h"
 #include "commands/program_file.h"
 #include "commands/program_path.h"
+#include "commands/robot_link.h"
 #include "commands/standard_values.h"
 #include "formats/program_reader.h"
 #include "formats/records.h"
 #include "link/direct_execute.h"
-#include "link/remote_connection.h"
-#include "link/send_to_robot.h"
 #include "model/editor.h"
 #include "model/pose_guard.h"
 #include "platform/file_io.h"
@@ -66,7 +65,8 @@ bool CardReachable(MotionDocument& document, CommandUi ui) {
 
 // Places the program text file at `programPath` for the robot and tells it
 // to run it; the card is reachable.
-bool RunProgramFile(MotionDocument& document, CommandUi ui, const std::string& programPath) {
+bool RunProgramFile(MotionDocument& document, CommandUi ui, const LinkSession& link,
+                    const std::string& programPath) {
   if (!ProgramFitsRobot(document, ui, programPath)) return false;
   document.settings().WriteText(setting::kProgramPath, programPath);
   const bool placed =
@@ -74,10 +74,10 @@ bool RunProgramFile(MotionDocument& document, CommandUi ui, const std::string& p
           ? UploadLocalFile(document, ui.prompts, programPath, kDirectProgramName)
           : CopyLocalFileToCard(document, ui.prompts, programPath, kDirectProgramName);
   if (!placed) return false;
-  return SendToRobot(document, ui.prompts, kCommandExecute);
+  return SendToRobot(document, link, ui.prompts, kCommandExecute);
 }
 
-bool ExecuteProgramText(MotionDocument& document, CommandUi ui) {
+bool ExecuteProgramText(MotionDocument& document, CommandUi ui, const LinkSession& link) {
   if (!CardReachable(document, ui)) return false;
 
   const std::string last = LastProgramPath(document);
@@ -88,26 +88,27 @@ bool ExecuteProgramText(MotionDocument& document, CommandUi ui) {
   request.filter = SystemText(Localized({"プログラム(KM4)|*.KM4||", "Program (KM4)|*.KM4||"}));
   const auto answer = ui.dialogs.AskFile(request);
   if (!answer) return false;
-  return RunProgramFile(document, ui, answer->path);
+  return RunProgramFile(document, ui, link, answer->path);
 }
 
 }  // namespace
 
-bool DirectExecute(MotionDocument& document, EditorUi& ui,
+bool DirectExecute(MotionDocument& document, EditorUi& ui, const LinkSession& link,
                    const DirectExecuteEnvironment& environment) {
   if (document.kazoModel == 2) {
     if (!TakeLoopSettingsForCommand(document, ui)) return false;
-    return DirectExecuteMotion(document, ui, environment);
+    return DirectExecuteMotion(document, ui, link, environment);
   }
-  return ExecuteProgramText(document, ui);
+  return ExecuteProgramText(document, ui, link);
 }
 
-bool DirectExecuteProgram(MotionDocument& document, CommandUi ui, const std::string& programPath) {
+bool DirectExecuteProgram(MotionDocument& document, CommandUi ui, const LinkSession& link,
+                          const std::string& programPath) {
   if (!CardReachable(document, ui)) return false;
-  return RunProgramFile(document, ui, programPath);
+  return RunProgramFile(document, ui, link, programPath);
 }
 
-bool DirectExecuteMotion(MotionDocument& document, CommandUi ui,
+bool DirectExecuteMotion(MotionDocument& document, CommandUi ui, const LinkSession& link,
                          const DirectExecuteEnvironment& environment) {
   if (!HaveStandardValues(document, ui)) return false;
 
@@ -130,7 +131,7 @@ bool DirectExecuteMotion(MotionDocument& document, CommandUi ui,
     if (!root.empty()) path = root + kStartupImageName;
   }
   if (!WriteBinaryProgram(document, ui, path, kDirectExecBase)) return false;
-  return SendToRobot(document, ui.prompts, kCommandExecute);
+  return SendToRobot(document, link, ui.prompts, kCommandExecute);
 }
 
 }  // namespace kz

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "link/link_session.h"
 #include "model/motion_document.h"
 #include "platform/mount_point.h"
 #include "ui/editor_ui.h"
@@ -24,16 +25,17 @@ struct DirectExecuteEnvironment {
 // before anything reaches the card; for a program text that holds poses the
 // standard values are loaded to tell. True when the program was placed (and
 // the command written, where one follows); every failure has been reported.
-bool DirectExecute(MotionDocument& document, EditorUi& ui,
+bool DirectExecute(MotionDocument& document, EditorUi& ui, const LinkSession& link,
                    const DirectExecuteEnvironment& environment = {});
 
 // Model 1 with the program text file given (CP932): as DirectExecute
 // without the file dialog.
-bool DirectExecuteProgram(MotionDocument& document, CommandUi ui, const std::string& programPath);
+bool DirectExecuteProgram(MotionDocument& document, CommandUi ui, const LinkSession& link,
+                          const std::string& programPath);
 
 // Model 2 with the document's motion as it stands, its loop settings
 // included: as DirectExecute without taking them from the window.
-bool DirectExecuteMotion(MotionDocument& document, CommandUi ui,
+bool DirectExecuteMotion(MotionDocument& document, CommandUi ui, const LinkSession& link,
                          const DirectExecuteEnvironment& environment = {});
 
 }  // namespace kz

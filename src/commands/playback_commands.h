@@ -1,5 +1,9 @@
 #pragma once
 
+#include <chrono>
+
+#include "link/link_session.h"
+#include "link/playback.h"
 #include "model/motion_document.h"
 #include "ui/editor_ui.h"
 
@@ -10,17 +14,22 @@ namespace kz {
 
 // Stores the editor into the current pose and sends it to the robot; true
 // when it was sent.
-bool RemoteSendCurrentPose(MotionDocument& document, EditorUi& ui);
+bool RemoteSendCurrentPose(MotionDocument& document, EditorUi& ui, const LinkSession& link);
 
 // Follows check box 1061: starts playback from the first pose when it was
 // set and there are poses, else stops it. A motion holding a value the
 // robot must never get does not start (message 306), and the box is cleared.
-void TogglePlayback(MotionDocument& document, EditorUi& ui);
+void TogglePlayback(MotionDocument& document, EditorUi& ui, const LinkSession& link);
 
 // One step: sends the next pose and arms timer 0 until the next one is due.
 // The loop count (field 1052) and back and forth (box 1054) are taken from
 // the window at each step, so an edit there counts from the next pass. When
 // playback ends, box 1061 is cleared.
-void PlaybackStep(MotionDocument& document, EditorUi& ui);
+void PlaybackStep(MotionDocument& document, EditorUi& ui, const LinkSession& link);
+
+// One step of a playback on the calling thread (StepPlayback), a failed send
+// shown in its box.
+PlaybackSent StepPlayback(MotionDocument& document, const LinkSession& link, Prompts& prompts,
+                          const MonotonicClock& clock = SteadyNow);
 
 }  // namespace kz

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "commands/robot_link.h"
 #include "link/remote_connection.h"
 #include "ui/control_ids.h"
 #include "ui/messages.h"
@@ -33,7 +34,8 @@ void ShowIdle(Controls& controls) {
   controls.Enable(ctl::kDirectExecute, true);
 }
 
-void Connect(MotionDocument& document, EditorUi& ui, const SleepFunction& sleep) {
+void Connect(MotionDocument& document, EditorUi& ui, const LinkSession& link,
+             const SleepFunction& sleep) {
   if (document.cardFolder.empty() && !document.useFlashAir) {
     const bool located = ui.prompts.ShowMessage(kMsgStartRemoteConnection,
                                                 BoxKind::kYesNoQuestion) == Button::kYes &&
@@ -43,7 +45,7 @@ void Connect(MotionDocument& document, EditorUi& ui, const SleepFunction& sleep)
       return;
     }
   }
-  if (!OpenRemoteConnection(document, ui.prompts, sleep)) {
+  if (!OpenRemoteConnection(document, link, ui.prompts, sleep)) {
     ui.controls.SetChecked(ctl::kRemoteConnection, false);
     return;
   }
@@ -57,9 +59,9 @@ void StopPlayback(MotionDocument& document, Controls& controls) {
   controls.StopTimer(kPlaybackTimer);
 }
 
-void Disconnect(MotionDocument& document, EditorUi& ui) {
+void Disconnect(MotionDocument& document, EditorUi& ui, const LinkSession& link) {
   StopPlayback(document, ui.controls);
-  CloseRemoteConnection(document);
+  CloseRemoteConnection(document, link);
   ShowIdle(ui.controls);
 }
 
@@ -72,11 +74,12 @@ void FollowLinkFailure(MotionDocument& document, Controls& controls) {
   ShowIdle(controls);
 }
 
-void ToggleRemoteConnection(MotionDocument& document, EditorUi& ui, const SleepFunction& sleep) {
+void ToggleRemoteConnection(MotionDocument& document, EditorUi& ui, const LinkSession& link,
+                            const SleepFunction& sleep) {
   if (ui.controls.IsChecked(ctl::kRemoteConnection))
-    Connect(document, ui, sleep);
+    Connect(document, ui, link, sleep);
   else
-    Disconnect(document, ui);
+    Disconnect(document, ui, link);
 }
 
 }  // namespace kz

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/link_session.h"
 #include "model/motion_document.h"
 #include "platform/sleep.h"
 #include "ui/editor_ui.h"
@@ -12,7 +13,7 @@ namespace kz {
 // (asking first, 150, when no card is known; clearing it again on failure),
 // disconnects when it is cleared, and switches the robot controls to match.
 // `sleep` paces the card write retries.
-void ToggleRemoteConnection(MotionDocument& document, EditorUi& ui,
+void ToggleRemoteConnection(MotionDocument& document, EditorUi& ui, const LinkSession& link,
                             const SleepFunction& sleep = SleepMilliseconds);
 
 // After an exchange with the robot: a remote connection whose card has just

@@ -5,39 +5,28 @@
 #include "platform/card_io.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
-#include "ui/messages.h"
 
 namespace kz {
 
-bool UploadLocalFile(MotionDocument& document, Prompts& prompts, const std::string& localPath,
-                     const std::string& cardName) {
+LinkResult UploadProgram(MotionDocument& document, const std::string& localPath,
+                         const std::string& cardName) {
   std::string data;
-  if (!ReadWholeFile(localPath, data)) {
-    prompts.ShowMessage(kMsgProgramReadFailed);
-    return false;
-  }
-  const LinkResult uploaded = FlashAirUpload(FlashAirCardOf(document), cardName, data);
+  if (!ReadWholeFile(localPath, data)) return Failed(LinkFault::kProgramUnreadable);
+  LinkResult uploaded = FlashAirUpload(FlashAirCardOf(document), cardName, data);
   document.linkFailed = !uploaded.ok();
-  if (!uploaded) ShowLinkFailure(prompts, uploaded.failure());
-  return uploaded.ok();
+  return uploaded;
 }
 
-bool CopyLocalFileToCard(const MotionDocument& document, Prompts& prompts,
-                         const std::string& localPath, const std::string& cardName) {
+LinkResult CopyProgramToCard(const MotionDocument& document, const std::string& localPath,
+                             const std::string& cardName) {
   const std::string target = JoinPath(JoinPath(document.cardFolder, kAddonFolderName), cardName);
   std::string program;
   const CardWriteResult copied = ReadWholeFile(localPath, program)
                                      ? WriteCardFile(target, program, CardWrite::kCreate)
                                      : CardWriteResult::kFailed;
-  if (copied == CardWriteResult::kRefused) {
-    prompts.ShowMessage(kMsgCardFileNotRegular, BoxKind::kExclamation, {target});
-    return false;
-  }
-  if (copied != CardWriteResult::kWritten) {
-    prompts.ShowMessage(kMsgDirectExecCopyFailed);
-    return false;
-  }
-  return true;
+  if (copied == CardWriteResult::kRefused) return Failed(LinkFault::kCardFileNotRegular, target);
+  if (copied != CardWriteResult::kWritten) return Failed(LinkFault::kProgramNotCopied);
+  return {};
 }
 
 }  // namespace kz

@@ -11,9 +11,6 @@
 #include "platform/card_io.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
-#include "platform/text_encoding.h"
-#include "ui/local_text.h"
-#include "ui/messages.h"
 
 namespace kz {
 namespace {
@@ -102,16 +99,6 @@ std::string RemoteFilePath(const std::string& cardFolder) {
   return AddonPath(cardFolder, kCommandFileName);
 }
 
-FileDialogRequest RemoteFileRequest(const std::string& initialName) {
-  FileDialogRequest request;
-  request.open = true;
-  request.defaultExtension = "LOG";
-  request.initialName = initialName;
-  request.filter =
-      SystemText(Localized({"ﾘﾓｰﾄ接続ﾌｧｲﾙ|REMOTE.LOG||", "Remote link file|REMOTE.LOG||"}));
-  return request;
-}
-
 void TakeRemoteFile(MotionDocument& document, const std::string& remoteFile) {
   document.cardFolder = CardFolderOf(remoteFile);
   RememberCardFolder(document);
@@ -122,73 +109,55 @@ void RecallCardFolder(MotionDocument& document) {
     document.cardFolder = document.settings().ReadText(setting::kCardFolder);
 }
 
-bool CheckCardFolder(const MotionDocument& document, Prompts& prompts) {
+LinkResult CardFolderUsable(const MotionDocument& document) {
   // An empty folder would send the check to the working folder.
-  if (!document.cardFolder.empty() && FolderExists(AddonFolder(document.cardFolder))) return true;
-  prompts.ShowMessage(kMsgRemoteFolderMissing, BoxKind::kExclamation);
-  return false;
+  if (!document.cardFolder.empty() && FolderExists(AddonFolder(document.cardFolder))) return {};
+  return Failed(LinkFault::kCardFolderMissing);
 }
 
-bool LocateCardFolder(MotionDocument& document, Prompts& prompts, Dialogs& dialogs) {
-  RecallCardFolder(document);
-  const std::string probe = RemoteFilePath(document.cardFolder);
-  if (document.cardFolder.empty() || !FileExists(probe)) {
-    const auto answer = dialogs.AskFile(RemoteFileRequest(probe));
-    if (!answer) return false;
-    TakeRemoteFile(document, answer->path);
-  }
-  return CheckCardFolder(document, prompts);
-}
-
-bool CheckFlashAirCard(MotionDocument& document, Prompts& prompts) {
+LinkResult ProbeFlashAirCard(MotionDocument& document) {
   const FlashAirCard card = FlashAirCardOf(document);
   std::string listing;
-  const LinkResult listed = FlashAirGet(card, kListingPath, listing, kListingCapacity);
+  LinkResult listed = FlashAirGet(card, kListingPath, listing, kListingCapacity);
   document.linkFailed = !listed;
-  if (!listed) {
-    ShowLinkFailure(prompts, listed.failure());
-    return false;
-  }
+  if (!listed) return listed;
   // Only the start of a long listing is searched.
   if (listing.size() > kListingCapacity) listing.resize(kListingCapacity);
   const int size = MainProgramSize(listing);
   const int stockSize = document.settings().ReadInt(setting::kMainProgramSize);
-  if (document.kazoModel == 1 && (size == 0 || size == stockSize)) {
-    prompts.ShowMessage(kMsgOriginalMainProgram, BoxKind::kExclamation);
-    return false;
-  }
+  if (document.kazoModel == 1 && (size == 0 || size == stockSize))
+    return Failed(LinkFault::kStockMainProgram);
   std::string addon;
-  // Most likely the card has no ADDON: the box says what to copy, its
-  // details what the card answered.
-  const LinkResult addonListed =
+  // Most likely the card has no ADDON.
+  LinkResult addonListed =
       FlashAirGet(card, std::string(kListingPath) + kAddonFolderName, addon, kListingCapacity);
   if (!addonListed) {
-    prompts.ShowMessage(kMsgFlashAirProgramFailed, BoxKind::kOk, {},
-                        LinkFailureText(addonListed.failure()));
-    return false;
+    LinkFailure failure = Failed(LinkFault::kCardHasNoAddon);
+    failure.cause = std::make_shared<const LinkFailure>(addonListed.failure());
+    return failure;
   }
   document.useFlashAir = true;
   document.settings().WriteBool(setting::kFlashAir, true);
-  return true;
+  return {};
 }
 
-bool OpenRemoteConnection(MotionDocument& document, Prompts& prompts, const SleepFunction& sleep) {
-  if (document.kazoModel == 2 && !document.simProcess) {
-    if (const LinkResult prepared = PrepareModelTwo(document); !prepared) {
+LinkResult ConnectRemote(MotionDocument& document, const LinkSession& link,
+                         const SleepFunction& sleep) {
+  if (document.kazoModel == 2 && !link.simulator.process) {
+    if (LinkResult prepared = PrepareModelTwo(document); !prepared) {
       document.linkFailed = true;
-      ShowLinkFailure(prompts, prepared.failure());
-      return false;
+      return prepared;
     }
   }
   const int command =
       document.powerCheck && document.kazoModel == 1 ? kCommandConnectPower : kCommandConnect;
-  return SendToRobot(document, prompts, command, sleep);
+  return SendRecord(document, link, command, sleep);
 }
 
-void CloseRemoteConnection(MotionDocument& document) {
+void CloseRemoteConnection(MotionDocument& document, const LinkSession& link) {
   document.playing = false;
   document.linkFailed = false;
-  ClearPoseFile(document);
+  ClearPoseFile(document, link);
 }
 
 }  // namespace kz

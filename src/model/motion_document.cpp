@@ -8,9 +8,4 @@ MotionDocument::MotionDocument(std::string path) : iniPath(std::move(path)) {
   maxPose = file.ReadInt(setting::kMaxPose);
 }
 
-MotionDocument::~MotionDocument() {
-  if (clearPoseFile) clearPoseFile(*this);
-  if (simProcess && closeSimulator) closeSimulator(*this);
-}
-
 }  // namespace kz

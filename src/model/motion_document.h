@@ -3,7 +3,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +23,6 @@ class MotionDocument {
   // Reads KAZO_MODEL and MAX_POSE from the settings file at `iniPath`; the
   // other settings are read by LoadEditorSettings.
   explicit MotionDocument(std::string iniPath);
-  // Clears the card's pose file and closes a launched simulator (through the
-  // hooks the robot link installs), then releases everything.
-  ~MotionDocument();
 
   MotionDocument(const MotionDocument&) = delete;
   MotionDocument& operator=(const MotionDocument&) = delete;
@@ -57,7 +53,6 @@ class MotionDocument {
   std::int32_t defaultHoldTime = 60;
   std::uint32_t defaultLedColor = 0x000080FF;
   std::string cardFolder;
-  std::string remoteFolder;
   bool useFlashAir = false;
   std::string flashAirHost = "flashair";  // "host" or "host:port" of the Wi-Fi card
   bool powerCheck = false;
@@ -66,8 +61,6 @@ class MotionDocument {
   // A setup file chosen for this run only (CP932): it stands in for the one
   // in the settings until the user picks another.
   std::optional<std::string> setupOverride;
-  std::optional<int> simProcess;  // process id of the launched simulator
-  bool simulatorFound = false;    // the simulator's socket was found
   // The last exchange with the robot's card failed (it did not answer, or
   // could not be written): the link is shown as failed, not as on, until an
   // exchange succeeds or the user ends the link.
@@ -83,11 +76,6 @@ class MotionDocument {
 
   // Every change to the motion, step by step, for undo and redo.
   MotionHistory history;
-
-  // Filled in by the robot link. Clearing the card's pose file and closing
-  // the simulator happen when the document goes away.
-  std::function<void(MotionDocument&)> clearPoseFile;
-  std::function<void(MotionDocument&)> closeSimulator;
 };
 
 }  // namespace kz
