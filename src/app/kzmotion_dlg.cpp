@@ -432,6 +432,43 @@ void CKZMotionDlg::RunStep(Controls& controls, const std::string& stepName, cons
   running_ = false;
 }
 
+void CKZMotionDlg::RunLinkCommand(
+    Controls& controls, int id, const LocalText& stepName, const LocalText& doneText,
+    const std::function<bool(MotionDocument&, EditorUi&, LinkSession&)>& run) {
+  // One request at a time: while one is under way, the others wait for the
+  // user to let it finish or cancel it. Stopping playback never waits.
+  const bool stopsPlayback = id == ctl::kReplay && !controls.IsChecked(ctl::kReplay);
+  if (link_.Busy() && !stopsPlayback) {
+    // A check box the click has just toggled goes back as it was.
+    if (id == ctl::kRemoteConnection || id == ctl::kSimulator || id == ctl::kReplay)
+      controls.SetChecked(id, !controls.IsChecked(id));
+    lastResult_ = Localized({"ロボットとのやり取りが終わるまでお待ちください (取消もできます)",
+                             "Wait for the robot link, or cancel it"});
+    return;
+  }
+  const bool wasBusy = link_.Busy();
+  RunStep(controls, Localized(stepName), Localized(doneText),
+          [this, &run](MotionDocument& d, EditorUi& ui) { return run(d, ui, link_); });
+  if (!wasBusy && link_.Busy()) following_ = {Localized(stepName), doneText};
+}
+
+bool CKZMotionDlg::DeliverLinkResults(Controls& controls) {
+  if (!document_) return true;
+  // Not in the middle of a command or its dialog: the caller tries later.
+  if (running_) return false;
+  const LinkFollowUp followUp = following_;
+  RunStep(controls, followUp.stepName, Localized(followUp.doneText),
+          [this](MotionDocument&, EditorUi&) { return link_.DeliverFinished().value_or(false); });
+  FollowFields(controls);
+  return true;
+}
+
+void CKZMotionDlg::SetLinkWake(std::function<void()> wake) { link_.SetWake(std::move(wake)); }
+
+std::string CKZMotionDlg::LinkUnderway() const { return link_.Underway(); }
+
+void CKZMotionDlg::CancelLink() { link_.Cancel(); }
+
 void CKZMotionDlg::OpenFileAsStep(Controls& controls, const std::string& path) {
   RunStep(controls, Localized({"ファイルを開く", "Open file"}), Localized({"開きました", "Opened"}),
           [&path](MotionDocument& d, EditorUi& ui) {
@@ -498,7 +535,9 @@ void CKZMotionDlg::OnTimer(Controls& controls, int timerId) {
   // Stopped before each step, so that a slow step never overlaps the next.
   controls.StopTimer(kPlaybackTimer);
   EditorUi ui{controls, prompts_, dialogs_};
+  const bool wasBusy = link_.Busy();
   PlaybackStep(*document_, ui, link_);
+  if (!wasBusy && link_.Busy()) following_ = {Localized({"再生", "Play"}), LocalText(nullptr)};
 }
 
 std::uint32_t CKZMotionDlg::SwatchColor(int id) const {

@@ -1,8 +1,11 @@
 #include "commands/capture_commands.h"
 
+#include <memory>
+
 #include "commands/pose_editing.h"
 #include "commands/remote_connection_commands.h"
 #include "commands/robot_link.h"
+#include "dialogs/link_failure_box.h"
 #include "formats/records.h"
 #include "link/capture.h"
 #include "model/editor.h"
@@ -11,6 +14,7 @@
 #include "model/pose_guard.h"
 #include "model/pose_label.h"
 #include "ui/control_ids.h"
+#include "ui/local_text.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -26,11 +30,23 @@ bool TravelTimeAccepted(const MotionDocument& document, Prompts& prompts, int tr
 
 }  // namespace
 
-bool CapturePose(MotionDocument& document, EditorUi& ui, const LinkSession& link) {
-  const auto record = TakeCapture(document, link, ui.prompts);
-  FollowLinkFailure(document, ui.controls);
-  if (!record) return false;
-  return TakeCaptureIntoWindow(document, ui, *record);
+bool CapturePose(MotionDocument& document, EditorUi& ui, LinkSession& link) {
+  const CaptureRequest request = PrepareCapture(document, link);
+  auto record = std::make_shared<std::string>();
+  Controls& controls = ui.controls;
+  Prompts& prompts = ui.prompts;
+  Dialogs& dialogs = ui.dialogs;
+  return link.Run(
+      Localized({"キャプチャーを読込み中", "Reading the capture"}),
+      [request, record] { return ReadCapture(request, *record); },
+      [&document, &controls, &prompts, &dialogs, request, record](const LinkResult& read) {
+        FollowCapture(document, request, read);
+        if (!read) ShowLinkFailure(prompts, read.failure());
+        FollowLinkFailure(document, controls);
+        if (!read) return false;
+        EditorUi window{controls, prompts, dialogs};
+        return TakeCaptureIntoWindow(document, window, *record);
+      });
 }
 
 bool TakeCaptureIntoWindow(MotionDocument& document, EditorUi& ui, const std::string& capture) {

@@ -16,8 +16,9 @@ namespace kz {
 // the last pose is shown (155) or there is none (154). Values outside
 // -1500..1500 leave their fields as they were (message 304 names them); a
 // new first pose holding one is refused (303) before 154 is asked. False
-// when nothing was captured yet (171) or nothing was taken.
-bool CapturePose(MotionDocument& document, EditorUi& ui, const LinkSession& link);
+// when nothing was captured yet (171) or nothing was taken. The capture is
+// read on the link's worker (LinkSession::Run).
+bool CapturePose(MotionDocument& document, EditorUi& ui, LinkSession& link);
 
 // The capture `record` (128 bytes, holding servo values) taken into the
 // window as CapturePose does.

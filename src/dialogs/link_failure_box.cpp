@@ -70,6 +70,7 @@ LinkFailureBox BoxFor(const LinkFailure& failure) {
                                                : std::string()},
                             {}};
     case LinkFault::kNoSuchPose:
+    case LinkFault::kCancelled:
       return LinkFailureBox{};
     case LinkFault::kSimulatorNotStarted:
       return LinkFailureBox{kMsgSimulatorFailed, BoxKind::kOk, {}, {}};

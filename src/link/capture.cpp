@@ -65,6 +65,7 @@ LinkResult ReadCapture(const CaptureRequest& request, std::string& record) {
 void FollowCapture(MotionDocument& document, const CaptureRequest& request,
                    const LinkResult& read) {
   if (request.target.kind != RecordTarget::Kind::kFlashAir) return;
+  if (!read && read.failure().fault == LinkFault::kCancelled) return;
   document.linkFailed = !read && IsCardFault(read.failure().fault);
 }
 

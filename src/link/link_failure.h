@@ -36,6 +36,7 @@ enum class LinkFault {
   kProgramNotCopied,    // a program could not be copied onto the card
   // The motion and the simulator.
   kNoSuchPose,  // nothing to send: no box, the caller knows why
+  kCancelled,   // the user ended the request: no box
   kPoseUnsafe,  // pose `pose` holds `poseFault`
   kSimulatorNotStarted,
 };

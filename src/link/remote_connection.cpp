@@ -78,17 +78,17 @@ std::string FirstModelTwoPose(bool powerCheck) {
 // Failures go unreported: the opening command that follows tells whether the
 // card can be written. Only a card that does not answer at all ends it at
 // once, so that the window waits for a silent card once, not three times.
-LinkResult PrepareModelTwo(MotionDocument& document) {
+LinkResult PrepareModelTwo(const ConnectRequest& request) {
   const std::string empty(kCaptureRecordSize, '\0');
-  const std::string pose = FirstModelTwoPose(document.powerCheck);
-  if (document.useFlashAir) {
-    const FlashAirCard card = FlashAirCardOf(document);
-    if (LinkResult sent = FlashAirUpload(card, kCaptureFileName, empty); sent.unanswered())
+  const std::string pose = FirstModelTwoPose(request.powerCheck);
+  if (request.useFlashAir) {
+    if (LinkResult sent = FlashAirUpload(request.card, kCaptureFileName, empty); sent.unanswered())
       return sent;
-    if (LinkResult sent = FlashAirUpload(card, kPoseFileName, pose); sent.unanswered()) return sent;
+    if (LinkResult sent = FlashAirUpload(request.card, kPoseFileName, pose); sent.unanswered())
+      return sent;
   } else {
-    WriteCardFile(AddonPath(document.cardFolder, kCaptureFileName), empty, CardWrite::kCreate);
-    WriteCardFile(AddonPath(document.cardFolder, kPoseFileName), pose, CardWrite::kCreate);
+    WriteCardFile(AddonPath(request.cardFolder, kCaptureFileName), empty, CardWrite::kCreate);
+    WriteCardFile(AddonPath(request.cardFolder, kPoseFileName), pose, CardWrite::kCreate);
   }
   return {};
 }
@@ -141,17 +141,32 @@ LinkResult ProbeFlashAirCard(MotionDocument& document) {
   return {};
 }
 
-LinkResult ConnectRemote(MotionDocument& document, const LinkSession& link,
-                         const SleepFunction& sleep) {
-  if (document.kazoModel == 2 && !link.simulator.process) {
-    if (LinkResult prepared = PrepareModelTwo(document); !prepared) {
-      document.linkFailed = true;
-      return prepared;
-    }
-  }
+LinkResult PrepareConnect(const MotionDocument& document, const LinkSession& link,
+                          ConnectRequest& request) {
+  request.prepareModelTwo = document.kazoModel == 2 && !link.simulator.process;
+  request.useFlashAir = document.useFlashAir;
+  request.card = FlashAirCardOf(document);
+  request.cardFolder = document.cardFolder;
+  request.powerCheck = document.powerCheck;
   const int command =
       document.powerCheck && document.kazoModel == 1 ? kCommandConnectPower : kCommandConnect;
-  return SendRecord(document, link, command, sleep);
+  return PrepareRecord(document, link, command, request.command);
+}
+
+LinkResult RunConnect(const ConnectRequest& request, const SleepFunction& sleep) {
+  if (request.prepareModelTwo) {
+    if (LinkResult prepared = PrepareModelTwo(request); !prepared) return prepared;
+  }
+  return WriteRecord(request.command, sleep);
+}
+
+LinkResult ConnectRemote(MotionDocument& document, const LinkSession& link,
+                         const SleepFunction& sleep) {
+  ConnectRequest request;
+  if (LinkResult prepared = PrepareConnect(document, link, request); !prepared) return prepared;
+  LinkResult connected = RunConnect(request, sleep);
+  FollowRecordWrite(document, connected);
+  return connected;
 }
 
 void CloseRemoteConnection(MotionDocument& document, const LinkSession& link) {

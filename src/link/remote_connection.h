@@ -4,6 +4,7 @@
 
 #include "link/link_failure.h"
 #include "link/link_session.h"
+#include "link/send_to_robot.h"
 #include "model/motion_document.h"
 #include "platform/sleep.h"
 
@@ -34,12 +35,28 @@ LinkResult CardFolderUsable(const MotionDocument& document);
 // `useFlashAir` is set and remembered.
 LinkResult ProbeFlashAirCard(MotionDocument& document);
 
+// What opening the link writes, taken from the document and the link
+// beforehand, so that the writing may run on another thread.
+struct ConnectRequest {
+  bool prepareModelTwo = false;
+  bool useFlashAir = false;
+  FlashAirCard card;
+  std::string cardFolder;
+  bool powerCheck = false;
+  RecordSend command;
+};
+LinkResult PrepareConnect(const MotionDocument& document, const LinkSession& link,
+                          ConnectRequest& request);
+// The writing; FollowRecordWrite then keeps its outcome.
+LinkResult RunConnect(const ConnectRequest& request,
+                      const SleepFunction& sleep = SleepMilliseconds);
+
 // Opens the link to a card already located: on model 2, unless a simulator
 // was started, an empty capture and a first pose go to the card, then the
 // opening command (907 on model 1 with the power check, else 901). The link
 // has no handshake: done once the command could be written. A card that
 // does not answer the model-2 files is not asked for the command. `sleep`
-// paces the card write retries.
+// paces the card write retries. The three above in a row.
 LinkResult ConnectRemote(MotionDocument& document, const LinkSession& link,
                          const SleepFunction& sleep = SleepMilliseconds);
 

@@ -77,9 +77,10 @@ LinkResult WriteRecord(const RecordSend& send, const SleepFunction& sleep) {
 }
 
 void FollowRecordWrite(MotionDocument& document, const LinkResult& written) {
-  // Nothing was sent: the link is as it was.
+  // Nothing was sent, or the user ended it: the link is as it was.
   if (!written.ok() && (written.failure().fault == LinkFault::kPoseUnsafe ||
-                        written.failure().fault == LinkFault::kNoSuchPose))
+                        written.failure().fault == LinkFault::kNoSuchPose ||
+                        written.failure().fault == LinkFault::kCancelled))
     return;
   document.linkFailed = !written.ok();
   if (!written.ok() && written.failure().fault == LinkFault::kRecordNotWritten) {
@@ -98,8 +99,11 @@ LinkResult SendRecord(MotionDocument& document, const LinkSession& link, int ind
 }
 
 bool ClearPoseFile(const MotionDocument& document, const LinkSession& link) {
+  return ClearPoseFile(ChooseRecordTarget(document, link));
+}
+
+bool ClearPoseFile(const RecordTarget& target) {
   const std::string zeros(kPoseRecordSize, '\0');
-  const RecordTarget target = ChooseRecordTarget(document, link);
   if (target.kind == RecordTarget::Kind::kFlashAir) {
     // Tidying up as the link ends: a card that has gone has said so before.
     (void)FlashAirUpload(target.card, kPoseFileName, zeros);

@@ -50,7 +50,8 @@ LinkResult WriteRecord(const RecordSend& send, const SleepFunction& sleep = Slee
 // What the document keeps of a write's outcome: a failure marks the link
 // failed, a record written marks it working, and a card folder that could
 // not be written is forgotten (in the document and the settings) so that
-// the next connection asks for it. A refused pose leaves the link as it was.
+// the next connection asks for it. A refused pose, and a request the user
+// cancelled, leave the link as it was.
 void FollowRecordWrite(MotionDocument& document, const LinkResult& written);
 
 // The three above in a row, on the calling thread.
@@ -63,5 +64,7 @@ LinkResult SendRecord(MotionDocument& document, const LinkSession& link, int ind
 // unreported: it runs as the link ends, when a card that failed has said so
 // already.
 bool ClearPoseFile(const MotionDocument& document, const LinkSession& link);
+// The same at `target`, on any thread.
+bool ClearPoseFile(const RecordTarget& target);
 
 }  // namespace kz
