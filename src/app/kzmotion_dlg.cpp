@@ -408,9 +408,7 @@ void CKZMotionDlg::RunCommand(Controls& controls, int id, ControlEvent event) {
   } else if (const Command* command = FindCommand(id, event)) {
     RunStep(controls, Localized(command->stepName), Localized(command->doneText), command->run);
   } else if (const LinkCommand* linked = FindLinkCommand(id, event)) {
-    RunStep(
-        controls, Localized(linked->stepName), Localized(linked->doneText),
-        [this, run = linked->run](MotionDocument& d, EditorUi& ui) { return run(d, ui, link_); });
+    RunLinkCommand(controls, linked->id, linked->stepName, linked->doneText, linked->run);
   }
 }
 
