@@ -3,7 +3,6 @@
 #include "dialogs/link_failure_box.h"
 #include "dialogs/remote_file_request.h"
 #include "link/capture.h"
-#include "link/direct_execute.h"
 #include "link/remote_connection.h"
 #include "link/send_to_robot.h"
 #include "link/simulator.h"
@@ -22,16 +21,6 @@ bool Shown(Prompts& prompts, const LinkResult& result) {
 bool SendToRobot(MotionDocument& document, const LinkSession& link, Prompts& prompts, int index,
                  const SleepFunction& sleep) {
   return Shown(prompts, SendRecord(document, link, index, sleep));
-}
-
-bool UploadLocalFile(MotionDocument& document, Prompts& prompts, const std::string& localPath,
-                     const std::string& cardName) {
-  return Shown(prompts, UploadProgram(document, localPath, cardName));
-}
-
-bool CopyLocalFileToCard(const MotionDocument& document, Prompts& prompts,
-                         const std::string& localPath, const std::string& cardName) {
-  return Shown(prompts, CopyProgramToCard(document, localPath, cardName));
 }
 
 bool CheckCardFolder(const MotionDocument& document, Prompts& prompts) {

@@ -23,14 +23,6 @@ namespace kz {
 bool SendToRobot(MotionDocument& document, const LinkSession& link, Prompts& prompts, int index,
                  const SleepFunction& sleep = SleepMilliseconds);
 
-// The program file `localPath` (CP932) placed in the card's ADDON as
-// `cardName`: uploaded to the Wi-Fi card (125 when unreadable), or copied
-// onto the card drive (151, or 260 for a link standing there).
-bool UploadLocalFile(MotionDocument& document, Prompts& prompts, const std::string& localPath,
-                     const std::string& cardName);
-bool CopyLocalFileToCard(const MotionDocument& document, Prompts& prompts,
-                         const std::string& localPath, const std::string& cardName);
-
 // Whether the card folder is known and holds ADDON; message 164 when not.
 bool CheckCardFolder(const MotionDocument& document, Prompts& prompts);
 
