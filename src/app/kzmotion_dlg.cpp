@@ -593,7 +593,12 @@ bool CKZMotionDlg::CloseEditor(Controls& controls) {
   EditorUi ui{controls, prompts_, dialogs_};
   // What is typed and not yet taken counts: it differs from the file or not.
   TakeFieldEdits(*document_, controls);
-  if (!SettleUnsavedEdits(*document_, ui)) return false;
+  // The link's outcome waits while the question is open: it follows a
+  // command, not the middle of closing.
+  running_ = true;
+  const bool settled = SettleUnsavedEdits(*document_, ui);
+  running_ = false;
+  if (!settled) return false;
   // Saved or given up by the user: nothing is left to recover.
   if (recovery_) recovery_->Discard();
   // The link ends before the document goes: the card's pose file is
