@@ -78,7 +78,7 @@ TEST_F(CaptureTest, ServoValuesGoIntoTheEditorOnceTheRobotHasCaptured) {
     StartWithPoses(2);  // the first pose shown: no question
     ui.shown.clear();
     WriteCapture(c.state);
-    EXPECT_EQ(CapturePose(*document, editor), c.taken) << c.state;
+    EXPECT_EQ(CapturePose(*document, editor, link), c.taken) << c.state;
     if (c.taken) {
       EXPECT_THAT(ui.shown, IsEmpty());
       EXPECT_EQ(Field(0), 1000);
@@ -99,7 +99,7 @@ TEST_F(CaptureTest, ValuesOutOfRangeLeaveTheirFieldAndANewFirstPoseTakesTheRest)
     ui.WriteNumber(ctl::ServoField(0), 7);
     ui.shown.clear();
     WriteCapture(kCaptureTaken, value);
-    ASSERT_TRUE(CapturePose(*document, editor));
+    ASSERT_TRUE(CapturePose(*document, editor, link));
     const bool fits = value == 1500 || value == -1500;
     EXPECT_EQ(Field(0), fits ? value : 7) << value;
     EXPECT_EQ(Field(1), 1001);
@@ -110,7 +110,7 @@ TEST_F(CaptureTest, ValuesOutOfRangeLeaveTheirFieldAndANewFirstPoseTakesTheRest)
   WriteCapture(kCaptureTaken, -1500);
   ui.shown.clear();
   ui.answers = {Button::kYes};
-  ASSERT_TRUE(CapturePose(*document, editor));
+  ASSERT_TRUE(CapturePose(*document, editor, link));
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgAddCapturedPose));
   ASSERT_EQ(document->poseCount(), 1);
   const Pose& pose = document->session.motion().poses[0];
@@ -130,7 +130,7 @@ TEST_F(CaptureTest, AnEmptyMotionAsksBeforeCreatingAPose) {
   Start();
   WriteCapture();
   ui.answers = {Button::kNo};
-  EXPECT_FALSE(CapturePose(*document, editor));
+  EXPECT_FALSE(CapturePose(*document, editor, link));
   EXPECT_EQ(document->poseCount(), 0);
   EXPECT_FALSE(document->session.IsModified());
 }
@@ -143,7 +143,7 @@ TEST_F(CaptureTest, TheLastPoseShownAsksWhetherToAddOrReplace) {
     ui.shown.clear();
     WriteCapture();
     ui.answers = {answer};
-    ASSERT_TRUE(CapturePose(*document, editor));
+    ASSERT_TRUE(CapturePose(*document, editor, link));
     EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgAddCapturedPoseOrReplace));
     EXPECT_EQ(ui.shown[0].kind, BoxKind::kYesNoQuestion);
     if (answer == Button::kYes) {
@@ -167,13 +167,13 @@ TEST_F(CaptureTest, AFileThatIsNotOneRecordIsNotRead) {
   for (const std::string& contents : cases) {
     folder.Write("card/ADDON/CAPTURE.LOG", contents);
     ui.shown.clear();
-    EXPECT_FALSE(CapturePose(*document, editor)) << contents.size();
+    EXPECT_FALSE(CapturePose(*document, editor, link)) << contents.size();
     EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgCaptureReadFailed)) << contents.size();
   }
   fs::remove(folder.Path("card/ADDON/CAPTURE.LOG"));
   fs::create_directory(folder.Path("card/ADDON/CAPTURE.LOG"));
   ui.shown.clear();
-  EXPECT_FALSE(CapturePose(*document, editor));
+  EXPECT_FALSE(CapturePose(*document, editor, link));
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgCaptureReadFailed));
   EXPECT_EQ(Field(0), 0);
   EXPECT_FALSE(document->session.IsModified());
@@ -188,18 +188,18 @@ TEST_F(CaptureTest, OverFlashAirTheRecordIsDownloaded) {
   document->flashAirHost = "127.0.0.1:" + std::to_string(port);
 
   WriteCapture();
-  ASSERT_TRUE(CapturePose(*document, editor));
+  ASSERT_TRUE(CapturePose(*document, editor, link));
   EXPECT_EQ(Field(0), 1000);
   EXPECT_THAT(ui.shown, IsEmpty());
 
   // A file that is not one whole record, or none at all, is reported like
   // one on the card drive.
   folder.Write("card/ADDON/CAPTURE.LOG", std::string(100, '\2'));
-  EXPECT_FALSE(CapturePose(*document, editor));
+  EXPECT_FALSE(CapturePose(*document, editor, link));
   folder.Write("card/ADDON/CAPTURE.LOG", std::string(129, '\2'));  // not cut to look right
-  EXPECT_FALSE(CapturePose(*document, editor));
+  EXPECT_FALSE(CapturePose(*document, editor, link));
   fs::remove(folder.Path("card/ADDON/CAPTURE.LOG"));
-  EXPECT_FALSE(CapturePose(*document, editor));
+  EXPECT_FALSE(CapturePose(*document, editor, link));
   EXPECT_THAT(ui.shownIds(),
               ElementsAre(kMsgCaptureReadFailed, kMsgCaptureReadFailed, kMsgCaptureReadFailed));
   EXPECT_EQ(Field(0), 1000) << "the field keeps the capture taken before";
@@ -207,7 +207,7 @@ TEST_F(CaptureTest, OverFlashAirTheRecordIsDownloaded) {
   // The transport's own message is enough when the card does not answer.
   ui.shown.clear();
   server.Stop();
-  EXPECT_FALSE(CapturePose(*document, editor));
+  EXPECT_FALSE(CapturePose(*document, editor, link));
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgFlashAirFailed));
 }
 
@@ -215,7 +215,7 @@ TEST_F(CaptureTest, WithoutAWindowTheCaptureBecomesANewLastPose) {
   // After existing poses: a copy of the last one with the values that fit.
   StartWithoutWindow(2);
   WriteCapture(kCaptureTaken, 1501);
-  ASSERT_TRUE(AppendCapturedPose(*document, ui));
+  ASSERT_TRUE(AppendCapturedPose(*document, link, ui));
   ASSERT_EQ(document->poseCount(), 3);
   EXPECT_EQ(document->session.currentPose(), 2);
   const Pose& added = document->session.motion().poses[2];
@@ -234,7 +234,7 @@ TEST_F(CaptureTest, WithoutAWindowTheCaptureBecomesANewLastPose) {
   StartWithoutWindow(0);
   ui.shown.clear();
   WriteCapture(kCaptureTaken, -1500);
-  ASSERT_TRUE(AppendCapturedPose(*document, ui));
+  ASSERT_TRUE(AppendCapturedPose(*document, link, ui));
   ASSERT_EQ(document->poseCount(), 1);
   EXPECT_EQ(document->session.currentPose(), 0);
   const Pose& first = document->session.motion().poses[0];
@@ -282,7 +282,7 @@ TEST_F(CaptureTest, WithoutAWindowARefusedCaptureLeavesTheMotionAsItWas) {
     const auto before = document->session.motion().poses;
     ui.shown.clear();
     WriteCapture(c.state);
-    EXPECT_FALSE(AppendCapturedPose(*document, ui));
+    EXPECT_FALSE(AppendCapturedPose(*document, link, ui));
     EXPECT_THAT(ui.shownIds(), ::testing::ElementsAreArray(c.shown));
     EXPECT_EQ(document->poseCount(), c.poses);
     for (std::size_t i = 0; i < before.size(); ++i)
@@ -295,7 +295,7 @@ TEST_F(CaptureTest, WithoutAWindowARefusedCaptureLeavesTheMotionAsItWas) {
                 "\n[POSE]\nSPEED_CHECK=0\nPOSE_TIME=1\n");
   StartWithoutWindow(0);
   WriteCapture();
-  EXPECT_TRUE(AppendCapturedPose(*document, ui));
+  EXPECT_TRUE(AppendCapturedPose(*document, link, ui));
   EXPECT_EQ(document->session.motion().poses[0].travelTime, 1);
 }
 

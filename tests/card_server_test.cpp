@@ -26,6 +26,7 @@
 #include <optional>
 #include <thread>
 
+#include "dialogs/link_failure_box.h"
 #include "fakes/temp_folder.h"
 #include "kzcard/card_files.h"
 #include "kzcard/card_init.h"
@@ -264,7 +265,7 @@ TEST_F(CardServerTest, AnswersErrorWhenItCannotStoreTheFile) {
     EXPECT_EQ(Get("upload.cgi?UPDIR=" + c.updir).second, "SUCCESS");
     const LinkResult result = FlashAirPost(Card(), c.name, "data");
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.failure().messageId, kMsgFlashAirFailed);
+    EXPECT_EQ(BoxFor(result.failure()).messageId, kMsgFlashAirFailed);
   }
   EXPECT_FALSE(std::filesystem::exists(folder.Path("ESCAPE.LOG")));
   EXPECT_EQ(Get("upload.cgi?UPDIR=/../outside").second, "ERROR");
@@ -307,7 +308,7 @@ TEST_F(CardServerTest, AnUploadBeyondTheLimitIsRefusedAndNotStored) {
   EXPECT_EQ(Get("upload.cgi?UPDIR=/ADDON").second, "SUCCESS");
   const LinkResult result = FlashAirPost(Card(), "BIG.BIN", std::string(17 * 1024 * 1024, 'x'));
   ASSERT_FALSE(result);
-  EXPECT_EQ(result.failure().messageId, kMsgFlashAirFailed);
+  EXPECT_EQ(BoxFor(result.failure()).messageId, kMsgFlashAirFailed);
   EXPECT_EQ(result.failure().details, "HTTP 413");
   EXPECT_FALSE(std::filesystem::exists(folder.Path("ADDON/BIG.BIN")));
 }

@@ -10,7 +10,6 @@
 #include "fakes/scoped_env.h"
 #include "formats/setup_file.h"
 #include "kzcard/card_server.h"
-#include "link/link_hooks.h"
 #include "model/settings.h"
 #include "platform/file_io.h"
 #include "ui/control_ids.h"
@@ -66,7 +65,7 @@ class DirectExecuteTest : public EditorFixture {
   std::string PathSetting() const {
     return Settings(SettingsPath()).ReadText("POSE", "PATH", "<missing>", 260);
   }
-  bool Execute() { return DirectExecute(*document, editor, environment); }
+  bool Execute() { return DirectExecute(*document, editor, link, environment); }
 
   std::vector<std::string> finderCalls;
   DirectExecuteEnvironment environment{folder.Path("tmp") + "/", [this](std::string_view path) {
@@ -288,7 +287,7 @@ TEST_F(DirectExecuteTest, ModelOneOverFlashAirUploadsTheProgramAndTheCommand) {
 
 TEST_F(DirectExecuteTest, AGivenProgramOrMotionNeedsNoWindow) {
   StartOn(1);
-  EXPECT_TRUE(DirectExecuteProgram(*document, editor, folder.Path("walk.KM4")));
+  EXPECT_TRUE(DirectExecuteProgram(*document, editor, link, folder.Path("walk.KM4")));
   EXPECT_THAT(ui.fileRequests, IsEmpty());
   EXPECT_EQ(Addon("TEMP.KM4"), "PROGRAM TEXT\r\n");
   EXPECT_EQ(Addon("REMOTE.LOG"), kExecuteRecord);
@@ -299,7 +298,7 @@ TEST_F(DirectExecuteTest, AGivenProgramOrMotionNeedsNoWindow) {
   folder.Write("root/STARTUP.BIN", std::string(kDirectExecBase, '\xAA'));
   ArrangeMotion(*document).motion().loopCount = 2;
   ui.WriteNumber(ctl::kLoopCount, 5);
-  EXPECT_TRUE(DirectExecuteMotion(*document, editor, environment));
+  EXPECT_TRUE(DirectExecuteMotion(*document, editor, link, environment));
   const auto program = ProgramWith(*document, 2, false);
   ASSERT_TRUE(program);
   EXPECT_EQ(folder.Read("root/STARTUP.BIN").substr(kDirectExecBase), *program);

@@ -362,16 +362,5 @@ TEST_F(EditorTest, NewPoseTakesTheDefaults) {
   EXPECT_EQ(pose.startTime, 0);
 }
 
-TEST_F(EditorTest, DestroyingTheDocumentClearsTheCardsPoseFile) {
-  Start();
-  int cleared = 0;
-  int closed = 0;
-  document->clearPoseFile = [&](MotionDocument&) { ++cleared; };
-  document->closeSimulator = [&](MotionDocument&) { ++closed; };
-  document.reset();
-  EXPECT_EQ(cleared, 1);
-  EXPECT_EQ(closed, 0) << "no simulator was launched";
-}
-
 }  // namespace
 }  // namespace kz::testing

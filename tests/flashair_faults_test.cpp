@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "dialogs/link_failure_box.h"
 #include "fakes/loopback_server.h"
 #include "fakes/scoped_env.h"
 #include "fakes/temp_folder.h"
@@ -70,7 +71,7 @@ TEST(HttpLimitsTest, AnEndlessAnswerToAnUploadIsCutAndFails) {
   const LinkResult result = FlashAirUpload(FlashAirCard{endless.host()}, "SERVO.LOG", "x");
   EXPECT_LT(SecondsSince(start), 5.0) << "the answer is read only as far as a card's word goes";
   ASSERT_FALSE(result);
-  EXPECT_EQ(result.failure().messageId, kMsgFlashAirFailed);
+  EXPECT_EQ(BoxFor(result.failure()).messageId, kMsgFlashAirFailed);
 }
 
 TEST(HttpLimitsTest, AbortEndsARequestToASilentCardAtOnceAndRefusesTheNext) {
@@ -115,8 +116,8 @@ TEST(FlashAirStatusTest, OnlyStatus200IsAnAnswerAndRedirectsAreNotFollowed) {
     if (!result) {
       EXPECT_EQ(result.missing(), c.status == 404);
       EXPECT_FALSE(result.unanswered()) << "the card did answer";
-      EXPECT_EQ(result.failure().messageId, kMsgFlashAirFailed);
-      EXPECT_EQ(result.failure().args,
+      EXPECT_EQ(BoxFor(result.failure()).messageId, kMsgFlashAirFailed);
+      EXPECT_EQ(BoxFor(result.failure()).args,
                 std::vector<std::string>{KindText(kMsgHttpStatus, c.status)});
       EXPECT_EQ(result.failure().details, "HTTP " + std::to_string(c.status));
     }
@@ -139,7 +140,7 @@ TEST(FlashAirStatusTest, ADownloadThatEndsEarlyIsAFailureAndItsBytesAreDropped) 
         FlashAirFetch(FlashAirCard{cut.host()}, "ADDON/CAPTURE.LOG", data, capacity);
     ASSERT_FALSE(result);
     EXPECT_TRUE(data.empty());
-    EXPECT_EQ(result.failure().args, std::vector<std::string>{KindText(kMsgHttpCutShort)});
+    EXPECT_EQ(BoxFor(result.failure()).args, std::vector<std::string>{KindText(kMsgHttpCutShort)});
     EXPECT_FALSE(result.failure().details.empty());
   }
 }
@@ -194,9 +195,9 @@ TEST(CardHostTest, AnAddressThatIsNoHostIsRefusedBeforeAnyRequest) {
     };
     for (const LinkResult& result : results) {
       ASSERT_FALSE(result);
-      EXPECT_EQ(result.failure().messageId, kMsgFlashAirHostInvalid);
-      EXPECT_EQ(result.failure().box, BoxKind::kExclamation);
-      EXPECT_EQ(result.failure().args, std::vector<std::string>{bad.host});
+      EXPECT_EQ(BoxFor(result.failure()).messageId, kMsgFlashAirHostInvalid);
+      EXPECT_EQ(BoxFor(result.failure()).kind, BoxKind::kExclamation);
+      EXPECT_EQ(BoxFor(result.failure()).args, std::vector<std::string>{bad.host});
     }
   }
   EXPECT_FALSE(FlashAirUpload(FlashAirCard{"user@" + card.host()}, "SERVO.LOG", "x"));

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "dialogs/link_failure_box.h"
 #include "fakes/loopback_server.h"
 #include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
@@ -134,7 +135,7 @@ TEST(FlashAirPreparingAnswer, OnlySuccessAtTheStartLetsTheUploadGoAhead) {
     EXPECT_EQ(card.requests().size(), c.uploads ? 2u : 1u);
     if (!c.uploads) {
       // Something answers there, but not as a card: message 167, the answer in its details.
-      EXPECT_EQ(result.failure().messageId, kMsgFlashAirUnreachable);
+      EXPECT_EQ(BoxFor(result.failure()).messageId, kMsgFlashAirUnreachable);
       EXPECT_EQ(result.failure().details.rfind("answer \"", 0), 0u);
       EXPECT_FALSE(result.unanswered());
     }
@@ -170,9 +171,10 @@ TEST(FlashAirPostAnswer, OnlyStatus200WithTheSuccessWordIsAnUpload) {
     const LinkResult result = FlashAirUpload(FlashAirCard{card.host()}, "SERVO.LOG", "x");
     EXPECT_EQ(result.ok(), c.uploaded);
     if (!c.uploaded) {
-      EXPECT_EQ(result.failure().messageId, kMsgFlashAirFailed);
-      EXPECT_EQ(result.failure().box, BoxKind::kOk);
-      EXPECT_EQ(result.failure().args, std::vector<std::string>{KindText(c.kind, c.status)});
+      EXPECT_EQ(BoxFor(result.failure()).messageId, kMsgFlashAirFailed);
+      EXPECT_EQ(BoxFor(result.failure()).kind, BoxKind::kOk);
+      EXPECT_EQ(BoxFor(result.failure()).args,
+                std::vector<std::string>{KindText(c.kind, c.status)});
       if (!c.details.empty()) {
         EXPECT_EQ(result.failure().details, c.details);
       }
@@ -197,8 +199,9 @@ TEST_F(FlashAirTest, GetIsCutAtItsCapacityAndErrorAnswersFail) {
   ASSERT_FALSE(missing);
   EXPECT_TRUE(body.empty());
   EXPECT_TRUE(missing.missing());
-  EXPECT_EQ(missing.failure().messageId, kMsgFlashAirFailed);
-  EXPECT_EQ(missing.failure().args, std::vector<std::string>{KindText(kMsgHttpStatus, 404)});
+  EXPECT_EQ(BoxFor(missing.failure()).messageId, kMsgFlashAirFailed);
+  EXPECT_EQ(BoxFor(missing.failure()).args,
+            std::vector<std::string>{KindText(kMsgHttpStatus, 404)});
   EXPECT_EQ(missing.failure().details, "HTTP 404") << "the English words go into the details";
 }
 
@@ -243,8 +246,8 @@ TEST(FlashAirUnreachable, EveryOperationFailsWithTheClientsWordsAndShowsNothing)
     EXPECT_TRUE(result.unanswered());
     EXPECT_FALSE(result.missing());
     const LinkFailure& failure = result.failure();
-    EXPECT_EQ(failure.messageId, kMsgFlashAirFailed);
-    EXPECT_EQ(failure.args, std::vector<std::string>{KindText(kMsgHttpCannotConnect)});
+    EXPECT_EQ(BoxFor(failure).messageId, kMsgFlashAirFailed);
+    EXPECT_EQ(BoxFor(failure).args, std::vector<std::string>{KindText(kMsgHttpCannotConnect)});
     const std::string& text = failure.details;
     EXPECT_FALSE(text.empty());
     EXPECT_LE(text.size(), 259u);

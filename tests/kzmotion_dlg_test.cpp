@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -99,6 +100,24 @@ TEST_F(EditorWindowTest, ClosingAModifiedEditorAsksMessage116) {
   ui.answers = {Button::kNo};
   EXPECT_TRUE(Click(ctl::kClose)) << "No discards the edits";
   EXPECT_EQ(window->document(), nullptr);
+}
+
+// The close sequence ends the link before the document goes: the robot must
+// not take the last pose sent up again. A close the user cancels leaves it.
+TEST_F(EditorWindowTest, ClosingClearsTheCardsPoseFileOnlyWhenTheEditorCloses) {
+  const std::string pose(128, '\x11');
+  std::filesystem::create_directories(folder.Path("card/ADDON"));
+  folder.Write("card/ADDON/SERVO.LOG", pose);
+  Start("[REMOTE]\nFOLDER_DIRECTORY=" + folder.Path("card/") + "\n");
+  ui.SetText(ctl::kLoopCount, "3");  // an edit, so that closing asks
+
+  ui.answers = {Button::kCancel};
+  EXPECT_FALSE(Click(ctl::kClose));
+  EXPECT_EQ(folder.Read("card/ADDON/SERVO.LOG"), pose);
+
+  ui.answers = {Button::kNo};
+  EXPECT_TRUE(Click(ctl::kClose));
+  EXPECT_EQ(folder.Read("card/ADDON/SERVO.LOG"), std::string(128, '\0'));
 }
 
 TEST_F(EditorWindowTest, EnterTakesTheTypedValuesAndNeverCloses) {

@@ -36,6 +36,10 @@ constexpr std::array<Top, 2> kTops = {{{"gui", "app"}, {"cli", "commands"}}};
 // control, so that a tool, a test or a fuzzer can run them without a window.
 constexpr std::array<std::string_view, 4> kPureLayers = {"formats", "tools", "robot", "figure"};
 
+// The robot link describes what went wrong and shows nothing: the commands
+// turn its failures into boxes. No prompts, no message ids (ui/).
+constexpr std::array<std::string_view, 1> kSilentLayers = {"link"};
+
 // Files, processes, sockets and signals: only src/platform may include these.
 // A trailing '/' stands for the whole folder.
 constexpr std::array<std::string_view, 17> kOsHeaders = {
@@ -64,6 +68,10 @@ bool IsPure(std::string_view folder) {
   return std::find(kPureLayers.begin(), kPureLayers.end(), folder) != kPureLayers.end();
 }
 
+bool IsSilent(std::string_view folder) {
+  return std::find(kSilentLayers.begin(), kSilentLayers.end(), folder) != kSilentLayers.end();
+}
+
 bool IsKnownFolder(std::string_view folder) {
   return LayerIndex(folder) || std::any_of(kTops.begin(), kTops.end(),
                                            [&](const Top& top) { return top.folder == folder; });
@@ -73,7 +81,8 @@ std::string UsableList(std::string_view folder) {
   std::string list = "its own folder";
   if (const auto highest = HighestUsable(folder))
     for (std::size_t i = 0; i <= *highest; ++i)
-      if (kLayers[i] != "ui" || !IsPure(folder)) list += ", " + std::string(kLayers[i]);
+      if (kLayers[i] != "ui" || (!IsPure(folder) && !IsSilent(folder)))
+        list += ", " + std::string(kLayers[i]);
   return list;
 }
 
@@ -92,6 +101,8 @@ std::optional<std::string> QuotedIncludeBreaks(std::string_view folder, std::str
   if (target == folder) return std::nullopt;
   if (target == "ui" && IsPure(folder))
     return std::string(folder) + " works on values only: no controls, prompts or messages (ui/)";
+  if (target == "ui" && IsSilent(folder))
+    return std::string(folder) + " returns its failures: no prompts or message ids (ui/)";
   if (target == "res") {
     if (exists(std::string(path))) return std::nullopt;
     return "an include of res/ names a file there";
@@ -194,7 +205,10 @@ TEST(LayerOrder, RulesTellAllowedFromBroken) {
       {"formats", "ui/messages.h", false},
       {"tools", "ui/controls.h", false},
       {"tools", "formats/program_text.h", true},
-      {"link", "ui/controls.h", true},
+      {"link", "ui/controls.h", false},
+      {"link", "ui/messages.h", false},
+      {"link", "model/motion_document.h", true},
+      {"dialogs", "ui/messages.h", true},
       {"platform", "ui/controls.h", false},
       {"app", "commands/program_path.h", true},
       {"gui", "app/kzmotion_dlg.h", true},

@@ -57,7 +57,7 @@ class LedDlgTest : public EditorFixture {
 
   void Run(std::deque<Step> steps) {
     ui.modalSteps = std::move(steps);
-    LedDetails(*document, editor);
+    LedDetails(*document, editor, link);
     EXPECT_THAT(ui.modalSteps, IsEmpty()) << "the dialog closed before the script ended";
   }
 
@@ -222,7 +222,7 @@ TEST_F(LedDlgTest, TheDetailsButtonOffersTheOriginPoseFirst) {
   Start();
   document->setupOverride = KZ_SOURCE_DIR "/samples/STARTUP.XML";
   ui.answers = {Button::kNo};
-  LedDetails(*document, editor);
+  LedDetails(*document, editor, link);
   EXPECT_THAT(ui.modalTemplates, IsEmpty());
   EXPECT_EQ(document->poseCount(), 0);
 

@@ -89,7 +89,7 @@ class LinkFailureTest : public EditorFixture {
   // The click on 1063 that sets it.
   void Connect() {
     ui.SetChecked(ctl::kRemoteConnection, true);
-    ToggleRemoteConnection(*document, editor);
+    ToggleRemoteConnection(*document, editor, link);
   }
 
   // The one box of a failure of the card itself, with the client's words.
@@ -111,13 +111,15 @@ TEST_F(LinkFailureTest, SendPlaybackAndCaptureShowOneBoxAndEndTheLink) {
     const char* what;
     std::function<void(MotionDocument&, EditorUi&, ScriptedUi&)> run;
   } commands[] = {
-      {"send", [](MotionDocument& d, EditorUi& ui, ScriptedUi&) { RemoteSendCurrentPose(d, ui); }},
+      {"send", [this](MotionDocument& d, EditorUi& ui,
+                      ScriptedUi&) { RemoteSendCurrentPose(d, ui, link); }},
       {"playback",
-       [](MotionDocument& d, EditorUi& ui, ScriptedUi& controls) {
+       [this](MotionDocument& d, EditorUi& ui, ScriptedUi& controls) {
          controls.SetChecked(ctl::kReplay, true);
-         TogglePlayback(d, ui);
+         TogglePlayback(d, ui, link);
        }},
-      {"capture", [](MotionDocument& d, EditorUi& ui, ScriptedUi&) { CapturePose(d, ui); }},
+      {"capture",
+       [this](MotionDocument& d, EditorUi& ui, ScriptedUi&) { CapturePose(d, ui, link); }},
   };
   for (const auto& breakage : kBreakages) {
     for (const auto& command : commands) {
@@ -171,7 +173,7 @@ TEST_F(LinkFailureTest, ALinkThatFailedConnectsAgainOnceTheCardIsBack) {
   StartOn(1, *card);
   Connect();
   card->Break(Breakage::kFailing);
-  RemoteSendCurrentPose(*document, editor);
+  RemoteSendCurrentPose(*document, editor, link);
   ASSERT_TRUE(document->linkFailed);
 
   // A card that works, where the settings now say.
@@ -183,7 +185,7 @@ TEST_F(LinkFailureTest, ALinkThatFailedConnectsAgainOnceTheCardIsBack) {
   EXPECT_EQ(RobotControls(ui), kConnected);
   EXPECT_FALSE(document->linkFailed);
   ui.SetChecked(ctl::kRemoteConnection, false);
-  ToggleRemoteConnection(*document, editor);
+  ToggleRemoteConnection(*document, editor, link);
   EXPECT_FALSE(document->linkFailed) << "ended by the user: not linked, not failed";
 }
 
@@ -197,7 +199,7 @@ TEST_F(LinkFailureTest, DirectExecutionOverADeadCardShowsOneBox) {
       StartOn(model, card, "[SETUP]\nPATH=" + setup + "\n");
       card.Break(breakage.how);
       ui.fileAnswers.push_back(FileDialogAnswer{program, false});  // model 1 asks for it
-      EXPECT_FALSE(DirectExecute(*document, editor));
+      EXPECT_FALSE(DirectExecute(*document, editor, link));
       ExpectOneCardFailureBox(breakage.kind);
     }
   }

@@ -13,6 +13,7 @@
 #include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
 #include "formats/records.h"
+#include "link/link_session.h"
 #include "model/editor.h"
 #include "platform/text_encoding.h"
 #include "ui/control_ids.h"
@@ -69,7 +70,7 @@ class PlaybackTest : public ::testing::Test {
   std::vector<int> Play(int maxSteps = 50) {
     std::vector<int> sent;
     ui.SetChecked(ctl::kReplay, true);
-    TogglePlayback(*document, editor);
+    TogglePlayback(*document, editor, link);
     for (int step = 0;; ++step) {
       if (const int pose = TakeSent(); pose >= 0) sent.push_back(pose);
       if (!ui.timers.contains(0) || step == maxSteps) break;
@@ -92,7 +93,7 @@ class PlaybackTest : public ::testing::Test {
       starts.push_back(
           std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
       now += std::chrono::milliseconds(sendMs(step));
-      const PlaybackSent sent = StepPlayback(*document, ui, clock);
+      const PlaybackSent sent = StepPlayback(*document, link, ui, clock);
       TakeSent();
       if (sent.waitMs < 0) break;
       ui.periods.push_back(sent.waitMs);
@@ -106,7 +107,7 @@ class PlaybackTest : public ::testing::Test {
     std::vector<int> sent;
     BeginPlayback(*document);
     for (int step = 0; step < 50; ++step) {
-      const PlaybackSent result = StepPlayback(*document, ui);
+      const PlaybackSent result = StepPlayback(*document, link, ui);
       if (result.pose >= 0) sent.push_back(result.pose);
       EXPECT_EQ(TakeSent(), result.pose);
       if (result.waitMs < 0) break;
@@ -118,7 +119,7 @@ class PlaybackTest : public ::testing::Test {
   // The window's timer handler.
   void Tick() {
     ui.StopTimer(0);
-    PlaybackStep(*document, editor);
+    PlaybackStep(*document, editor, link);
   }
 
   void ExpectStopped() {
@@ -130,6 +131,7 @@ class PlaybackTest : public ::testing::Test {
   TempFolder folder;
   TimedUi ui;
   EditorUi editor = ui.ui();
+  LinkSession link;
   std::unique_ptr<MotionDocument> document;
 };
 
@@ -170,7 +172,7 @@ TEST_F(PlaybackTest, PassesLoopsAndBackAndForth) {
 TEST_F(PlaybackTest, TheWindowsLoopFieldsAreReadAtEachStep) {
   Start(2);
   ui.SetChecked(ctl::kReplay, true);
-  TogglePlayback(*document, editor);
+  TogglePlayback(*document, editor, link);
   ASSERT_EQ(TakeSent(), 0);
   // Typed during the first pass: it counts before the pass ends.
   ui.WriteNumber(ctl::kLoopCount, 2);
@@ -242,12 +244,12 @@ TEST_F(PlaybackTest, SendTimesAndLateTicksDoNotAddUpOverAMinute) {
 TEST_F(PlaybackTest, ClearingTheBoxStopsThePendingTick) {
   Start(3);
   ui.SetChecked(ctl::kReplay, true);
-  TogglePlayback(*document, editor);
+  TogglePlayback(*document, editor, link);
   ASSERT_EQ(TakeSent(), 0);
   ASSERT_TRUE(ui.timers.contains(0));
 
   ui.SetChecked(ctl::kReplay, false);
-  TogglePlayback(*document, editor);
+  TogglePlayback(*document, editor, link);
   Tick();  // a tick already on its way
   EXPECT_EQ(TakeSent(), -1);
   ExpectStopped();
@@ -255,7 +257,7 @@ TEST_F(PlaybackTest, ClearingTheBoxStopsThePendingTick) {
   // No poses: setting the box starts nothing.
   Start(0);
   ui.SetChecked(ctl::kReplay, true);
-  TogglePlayback(*document, editor);
+  TogglePlayback(*document, editor, link);
   EXPECT_FALSE(document->playing);
   EXPECT_EQ(TakeSent(), -1);
 }
@@ -263,7 +265,7 @@ TEST_F(PlaybackTest, ClearingTheBoxStopsThePendingTick) {
 TEST_F(PlaybackTest, AFailedSendStopsPlayback) {
   Start(3);
   ui.SetChecked(ctl::kReplay, true);
-  TogglePlayback(*document, editor);
+  TogglePlayback(*document, editor, link);
   ASSERT_EQ(TakeSent(), 0);
   document->cardFolder.clear();  // the card is gone
   Tick();
@@ -275,7 +277,7 @@ TEST_F(PlaybackTest, PosesDeletedWhilePlayingEndThePass) {
   Start(3);
   ui.WriteNumber(ctl::kLoopCount, 2);
   ui.SetChecked(ctl::kReplay, true);
-  TogglePlayback(*document, editor);
+  TogglePlayback(*document, editor, link);
   Tick();
   std::vector<int> sent;
   sent.push_back(TakeSent());  // pose 1; pose 2 is next
@@ -290,7 +292,7 @@ TEST_F(PlaybackTest, PosesDeletedWhilePlayingEndThePass) {
   // Every pose deleted: playback ends without a send.
   Start(2);
   ui.SetChecked(ctl::kReplay, true);
-  TogglePlayback(*document, editor);
+  TogglePlayback(*document, editor, link);
   ASSERT_EQ(TakeSent(), 0);
   ArrangeMotion(*document).motion().poses.clear();
   Tick();
@@ -301,12 +303,12 @@ TEST_F(PlaybackTest, PosesDeletedWhilePlayingEndThePass) {
 TEST_F(PlaybackTest, RemoteSendStoresTheEditorFirst) {
   Start(2, "[POSE]\nSPEED_CHECK=1\n");
   ui.SetText(ctl::ServoField(0), "123");
-  RemoteSendCurrentPose(*document, editor);
+  RemoteSendCurrentPose(*document, editor, link);
   EXPECT_EQ(TakeSent(), 123) << "the edited value was sent";
   EXPECT_EQ(document->session.motion().poses[0].servo[0], 123);
 
   ui.WriteNumber(ctl::kTravelTime, 10);  // refused by the speed check
-  RemoteSendCurrentPose(*document, editor);
+  RemoteSendCurrentPose(*document, editor, link);
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgTravelTimeTooShort));
   EXPECT_EQ(TakeSent(), -1);
 }

@@ -16,13 +16,13 @@
 #include "commands/playback_commands.h"
 #include "commands/pose_clipboard_commands.h"
 #include "commands/program_commands.h"
+#include "commands/robot_link.h"
 #include "commands/servo_log_commands.h"
 #include "fakes/editor_fixture.h"
 #include "formats/edit_data.h"
 #include "formats/pose_text.h"
 #include "formats/program_writer.h"
 #include "formats/records.h"
-#include "link/send_to_robot.h"
 #include "ui/control_ids.h"
 #include "ui/messages.h"
 
@@ -168,7 +168,7 @@ TEST_F(PoseGuardTest, EveryRoadIntoTheMotionKeepsOutWhatTheRobotMustNotGet) {
        [this](const Row& row) {
          folder.Write("card/ADDON/CAPTURE.LOG", CaptureRecord(ServosOf(row)));
          ui.answers.push_back(Button::kYes);  // to adding a pose
-         CapturePose(*document, editor);
+         CapturePose(*document, editor, link);
        }},
   };
   for (const RoadIn& road : roads) {
@@ -316,22 +316,22 @@ TEST_F(PoseGuardOutTest, EveryRoadOutIsRefusedBeforeAnythingIsWrittenOrSent) {
       {"remote send", 1,
        [this] {
          ui.SelectTab(ctl::kPoseTabs, 1);
-         return RemoteSendCurrentPose(*document, editor);
+         return RemoteSendCurrentPose(*document, editor, link);
        }},
       {"playback", 1,
        [this] {
          ui.SetChecked(ctl::kReplay, true);
-         TogglePlayback(*document, editor);
+         TogglePlayback(*document, editor, link);
          EXPECT_FALSE(ui.IsChecked(ctl::kReplay));
          return document->playing;
        }},
       {"direct execution of the motion", 2,
-       [this, &environment] { return DirectExecuteMotion(*document, editor, environment); }},
+       [this, &environment] { return DirectExecuteMotion(*document, editor, link, environment); }},
       {"direct execution of a program", 1,
        [this] {
          Motion motion = document->session.motion();
          folder.Write("made.KM4", BuildProgramText(motion, {}).value_or(""));
-         return DirectExecuteProgram(*document, editor, SystemPath("made.KM4"));
+         return DirectExecuteProgram(*document, editor, link, SystemPath("made.KM4"));
        }},
   };
   for (const auto& road : roads) {
@@ -349,13 +349,13 @@ TEST_F(PoseGuardOutTest, EveryRoadOutIsRefusedBeforeAnythingIsWrittenOrSent) {
 
 TEST_F(PoseGuardOutTest, ASendNamesThePoseItRefusesAndSendsThoseThatFit) {
   BeginWithFault(1);
-  EXPECT_FALSE(SendToRobot(*document, ui, 2));
+  EXPECT_FALSE(SendToRobot(*document, link, ui, 2));
   ASSERT_THAT(ui.shownIds(), ::testing::ElementsAre(kMsgValuesNotSent));
   EXPECT_THAT(TextOf(ui.shown[0]),
               ::testing::HasSubstr("3番目のポーズ[ポーズ3]のサーボ移動時間-5は"));
   EXPECT_EQ(folder.Read("card/ADDON/SERVO.LOG"), "the pose sent before");
 
-  EXPECT_TRUE(SendToRobot(*document, ui, 0));
+  EXPECT_TRUE(SendToRobot(*document, link, ui, 0));
   EXPECT_EQ(folder.Read("card/ADDON/SERVO.LOG").size(), kPoseRecordSize);
 }
 

@@ -8,6 +8,7 @@
 
 #include "commands/playback_commands.h"
 #include "commands/remote_connection_commands.h"
+#include "commands/robot_link.h"
 #include "dialogs/param_dlg.h"
 #include "fakes/editor_fixture.h"
 #include "kzcard/card_server.h"
@@ -56,7 +57,7 @@ class RemoteConnectionTest : public EditorFixture {
   // The click on 1063 that sets or clears it.
   void Click(bool set) {
     ui.SetChecked(ctl::kRemoteConnection, set);
-    ToggleRemoteConnection(*document, editor, [this](int ms) { sleeps.push_back(ms); });
+    ToggleRemoteConnection(*document, editor, link, [this](int ms) { sleeps.push_back(ms); });
   }
 
   std::string Setting(const char* key) const {
@@ -224,7 +225,7 @@ TEST_F(RemoteConnectionTest, DisconnectingDuringPlaybackStopsItAndClearsThePose)
   StartWithPoses(3);
   Click(true);
   ui.SetChecked(ctl::kReplay, true);
-  TogglePlayback(*document, editor);
+  TogglePlayback(*document, editor, link);
   ASSERT_TRUE(document->playing);
   ASSERT_NE(CardFile("SERVO.LOG"), Zeros(128)) << "the first pose was sent";
 
@@ -233,7 +234,7 @@ TEST_F(RemoteConnectionTest, DisconnectingDuringPlaybackStopsItAndClearsThePose)
   EXPECT_FALSE(ui.IsChecked(ctl::kReplay));
   EXPECT_THAT(ui.timers, IsEmpty());
   EXPECT_EQ(CardFile("SERVO.LOG"), Zeros(128));
-  PlaybackStep(*document, editor);  // a tick that was already due
+  PlaybackStep(*document, editor, link);  // a tick that was already due
   EXPECT_EQ(CardFile("SERVO.LOG"), Zeros(128)) << "no further pose";
   EXPECT_EQ(RobotControls(ui), kIdle);
 }
@@ -244,12 +245,12 @@ TEST_F(RemoteConnectionTest, WithoutAWindowTheLinkOpensAndClosesOnTheKnownCard) 
   LoadEditorSettings(*document);
   const SleepFunction sleep = [this](int ms) { sleeps.push_back(ms); };
   ASSERT_TRUE(CheckCardFolder(*document, ui));
-  ASSERT_TRUE(OpenRemoteConnection(*document, ui, sleep));
+  ASSERT_TRUE(OpenRemoteConnection(*document, link, ui, sleep));
   EXPECT_EQ(CardFile("REMOTE.LOG"), Command(901));
   EXPECT_EQ(CardFile("CAPTURE.LOG"), Zeros(128));
   EXPECT_EQ(CardFile("SERVO.LOG"), "\x3C\x50\x0F\x27" + Zeros(124));
   document->playing = true;
-  CloseRemoteConnection(*document);
+  CloseRemoteConnection(*document, link);
   EXPECT_FALSE(document->playing);
   EXPECT_EQ(CardFile("SERVO.LOG"), Zeros(128));
   EXPECT_THAT(ui.shown, IsEmpty());
@@ -259,7 +260,7 @@ TEST_F(RemoteConnectionTest, WithoutAWindowTheLinkOpensAndClosesOnTheKnownCard) 
   std::filesystem::create_directories(folder.Path("other"));
   document->cardFolder = folder.Path("other/");
   EXPECT_FALSE(CheckCardFolder(*document, ui));
-  EXPECT_FALSE(OpenRemoteConnection(*document, ui, sleep));
+  EXPECT_FALSE(OpenRemoteConnection(*document, link, ui, sleep));
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgRemoteFolderMissing, kMsgRemoteFileWriteFailed));
   EXPECT_EQ(document->cardFolder, "") << "forgotten, so that the next connection asks";
   EXPECT_FALSE(CheckCardFolder(*document, ui)) << "no folder at all";

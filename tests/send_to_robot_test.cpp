@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "commands/robot_link.h"
 #include "fakes/bounded_run.h"
 #include "fakes/editor_fixture.h"
 #include "formats/records.h"
@@ -39,7 +40,7 @@ class SendToRobotTest : public EditorFixture {
   std::string FolderSetting() const {
     return Settings(SettingsPath()).ReadText("REMOTE", "FOLDER_DIRECTORY", "<missing>", 260);
   }
-  bool Send(int index) { return SendToRobot(*document, ui, index, sleeper); }
+  bool Send(int index) { return SendToRobot(*document, link, ui, index, sleeper); }
 
   std::vector<int> sleeps;
   SleepFunction sleeper = [this](int ms) { sleeps.push_back(ms); };
@@ -123,15 +124,15 @@ TEST_F(SendToRobotTest, NothingToSendOrNowhereToSendIt) {
 }
 
 TEST_F(SendToRobotTest, ClearingOverwritesOnlyAnExistingPoseFile) {
-  EXPECT_FALSE(ClearPoseFile(*document));
+  EXPECT_FALSE(ClearPoseFile(*document, link));
   EXPECT_EQ(Addon("SERVO.LOG"), "<missing>") << "a missing file is not created";
 
   folder.Write("card/ADDON/SERVO.LOG", std::string(128, '\x7F'));
-  EXPECT_TRUE(ClearPoseFile(*document));
+  EXPECT_TRUE(ClearPoseFile(*document, link));
   EXPECT_EQ(Addon("SERVO.LOG"), std::string(128, '\0'));
 
   document->cardFolder.clear();
-  EXPECT_FALSE(ClearPoseFile(*document));
+  EXPECT_FALSE(ClearPoseFile(*document, link));
   EXPECT_THAT(ui.shown, IsEmpty());
 }
 
@@ -141,7 +142,7 @@ TEST_F(SendToRobotTest, ClearingWorksOnALongCardPath) {
   folder.Write(deep + "ADDON/SERVO.LOG", std::string(128, '\x7F'));
   document->cardFolder = folder.Path(deep);
   ASSERT_GT(document->cardFolder.size() + 15, 128u);
-  EXPECT_TRUE(ClearPoseFile(*document));
+  EXPECT_TRUE(ClearPoseFile(*document, link));
   EXPECT_EQ(folder.Read(deep + "ADDON/SERVO.LOG"), std::string(128, '\0'));
 }
 
@@ -155,7 +156,7 @@ TEST_F(SendToRobotTest, ALinkOnTheCardIsNeverWrittenThrough) {
   EXPECT_EQ(ui.shown[0].args, std::vector<std::string>{Card() + "ADDON/SERVO.LOG"});
   EXPECT_THAT(sleeps, IsEmpty()) << "waiting cannot help";
   EXPECT_EQ(document->cardFolder, Card()) << "the card folder itself is right";
-  EXPECT_FALSE(ClearPoseFile(*document));
+  EXPECT_FALSE(ClearPoseFile(*document, link));
   EXPECT_EQ(ui.shown.size(), 1u) << "clearing stays quiet";
   EXPECT_EQ(folder.Read("victim.txt"), "the user's file");
   EXPECT_TRUE(fs::is_symlink(folder.Path("card/ADDON/SERVO.LOG")));
@@ -214,14 +215,14 @@ TEST_F(SendToRobotTest, OverFlashAirTheRecordsAreUploaded) {
             PoseRecord(document->session.motion().poses[1], PoseRecordOptionsOf(*document)));
   ASSERT_TRUE(Send(kCommandConnect));
   EXPECT_EQ(Addon("REMOTE.LOG"), CommandRecord(kCommandConnect));
-  EXPECT_FALSE(ClearPoseFile(*document)) << "over Wi-Fi clearing never reports success";
+  EXPECT_FALSE(ClearPoseFile(*document, link)) << "over Wi-Fi clearing never reports success";
   EXPECT_EQ(Addon("SERVO.LOG"), std::string(128, '\0'));
   EXPECT_THAT(ui.shown, IsEmpty());
   EXPECT_THAT(sleeps, IsEmpty());
 
   // The card goes away.
   server.Stop();
-  EXPECT_FALSE(ClearPoseFile(*document));
+  EXPECT_FALSE(ClearPoseFile(*document, link));
   EXPECT_THAT(ui.shown, IsEmpty()) << "clearing asks the card quietly";
   EXPECT_FALSE(document->linkFailed);
   EXPECT_FALSE(Send(0));

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "commands/capture_commands.h"
+#include "commands/robot_link.h"
 #include "commands/simulator_commands.h"
 #include "fakes/editor_fixture.h"
 #include "fakes/scoped_env.h"
@@ -46,15 +47,14 @@ class SimulatorTest : public EditorFixture {
   }
   void TearDown() override {
     // A test that failed half-way leaves no simulator behind.
-    if (document && document->simProcess &&
-        ProcessState(*document->simProcess).value_or('Z') != 'Z')
-      ::kill(*document->simProcess, SIGKILL);
+    if (link.simulator.process && ProcessState(*link.simulator.process).value_or('Z') != 'Z')
+      ::kill(*link.simulator.process, SIGKILL);
     tmpdir_.reset();
   }
 
   void Toggle(bool on) {
     ui.SetChecked(ctl::kSimulator, on);
-    ToggleSimulator(*document, editor);
+    ToggleSimulator(*document, editor, link);
   }
   std::string FolderSetting() const {
     return Settings(SettingsPath()).ReadText("SIMULATOR", "FOLDER_PATH", "<missing>", 260);
@@ -92,37 +92,37 @@ TEST_F(SimulatorTest, SendAndCaptureGoThroughTheRunningSimulator) {
   StartWithPoses(2);
 
   Toggle(true);
-  ASSERT_TRUE(document->simProcess);
-  ASSERT_TRUE(document->simulatorFound) << "the socket is found";
+  ASSERT_TRUE(link.simulator.process);
+  ASSERT_TRUE(link.simulator.found) << "the socket is found";
   EXPECT_TRUE(ui.IsChecked(ctl::kSimulator));
-  EXPECT_EQ(document->remoteFolder, folder.Path("tmp") + "/");
+  EXPECT_EQ(link.simulator.exchangeFolder, folder.Path("tmp") + "/");
   EXPECT_EQ(FolderSetting(), kSimulatorFolder);
   EXPECT_THAT(ui.fileRequests, IsEmpty());
   ExpectSimulatorControls(true);
 
-  ASSERT_TRUE(SendToRobot(*document, ui, 1));
+  ASSERT_TRUE(SendToRobot(*document, link, ui, 1));
   EXPECT_EQ(folder.Read("tmp/SERVO.LOG"),
             PoseRecord(document->session.motion().poses[1], PoseRecordOptionsOf(*document)));
 
   // Pose 1 is held by the simulator while pose 0 is shown.
-  ASSERT_TRUE(CapturePose(*document, editor));
+  ASSERT_TRUE(CapturePose(*document, editor, link));
   for (int k = 0; k < kServoCount; ++k) EXPECT_EQ(ui.ReadNumber(ctl::ServoField(k)), 100 + k) << k;
   EXPECT_THAT(ui.shown, IsEmpty());
 
-  const int first = *document->simProcess;
+  const int first = *link.simulator.process;
   Toggle(false);
-  EXPECT_FALSE(document->simulatorFound);
+  EXPECT_FALSE(link.simulator.found);
   ExpectSimulatorControls(false);
   EXPECT_TRUE(EndsAndIsReaped(first));
   EXPECT_FALSE(fs::exists(SimulatorSocketPath(first))) << "the simulator removes its socket";
 
   // On again: a new process, found anew, the same exchange folder.
   Toggle(true);
-  ASSERT_TRUE(document->simulatorFound);
-  EXPECT_NE(*document->simProcess, first);
-  EXPECT_EQ(document->remoteFolder, folder.Path("tmp") + "/");
+  ASSERT_TRUE(link.simulator.found);
+  EXPECT_NE(*link.simulator.process, first);
+  EXPECT_EQ(link.simulator.exchangeFolder, folder.Path("tmp") + "/");
   Toggle(false);
-  EXPECT_TRUE(EndsAndIsReaped(*document->simProcess));
+  EXPECT_TRUE(EndsAndIsReaped(*link.simulator.process));
 }
 
 TEST_F(SimulatorTest, WithFlashAirConfiguredSendsStillGoToTheSimulator) {
@@ -141,18 +141,18 @@ TEST_F(SimulatorTest, WithFlashAirConfiguredSendsStillGoToTheSimulator) {
   document->flashAirHost = "127.0.0.1:" + std::to_string(port);
 
   Toggle(true);
-  ASSERT_TRUE(document->simulatorFound);
+  ASSERT_TRUE(link.simulator.found);
   EXPECT_THAT(ui.fileRequests, IsEmpty());
   EXPECT_EQ(FolderSetting(), folder.path()) << "written without a final separator";
 
-  ASSERT_TRUE(SendToRobot(*document, ui, 0));
+  ASSERT_TRUE(SendToRobot(*document, link, ui, 0));
   EXPECT_EQ(folder.Read("tmp/SERVO.LOG"),
             PoseRecord(document->session.motion().poses[0], PoseRecordOptionsOf(*document)));
   server.Stop();
   EXPECT_THAT(requests, IsEmpty());
   EXPECT_FALSE(fs::exists(folder.Path("card/ADDON/SERVO.LOG")));
 
-  const int pid = *document->simProcess;
+  const int pid = *link.simulator.process;
   Toggle(false);
   EXPECT_TRUE(EndsAndIsReaped(pid));
 }
@@ -161,10 +161,10 @@ TEST_F(SimulatorTest, ASimulatorThatEndsByItselfIsReapedToo) {
   WriteSettings("[SIMULATOR]\nFOLDER_PATH=" + kSimulatorFolder + "\n");
   StartWithPoses(1);
   Toggle(true);
-  ASSERT_TRUE(document->simulatorFound);
+  ASSERT_TRUE(link.simulator.found);
   // The user closes the simulator; the box stays ticked.
-  ASSERT_EQ(::kill(*document->simProcess, SIGTERM), 0);
-  EXPECT_TRUE(EndsAndIsReaped(*document->simProcess));
+  ASSERT_EQ(::kill(*link.simulator.process, SIGTERM), 0);
+  EXPECT_TRUE(EndsAndIsReaped(*link.simulator.process));
   EXPECT_TRUE(ui.IsChecked(ctl::kSimulator));
 }
 
@@ -179,10 +179,10 @@ TEST_F(SimulatorTest, StartsFromAFolderWithAJapaneseName) {
   StartWithPoses(1);
   Toggle(true);
   EXPECT_THAT(ui.shown, IsEmpty());
-  ASSERT_TRUE(document->simulatorFound);
+  ASSERT_TRUE(link.simulator.found);
   EXPECT_EQ(FolderSetting(), folder.Path(japanese));
   Toggle(false);
-  EXPECT_TRUE(EndsAndIsReaped(*document->simProcess));
+  EXPECT_TRUE(EndsAndIsReaped(*link.simulator.process));
 }
 
 TEST_F(SimulatorTest, TheDialogOpensOnTheSettingsFilesFolder) {
@@ -233,9 +233,9 @@ TEST_F(SimulatorTest, AMissingExecutableWithTheDialogCancelledClearsTheBox) {
   ASSERT_EQ(ui.fileRequests.size(), 1u);
   EXPECT_EQ(ui.fileRequests[0].initialName, folder.Path("nowhere") + "/KZSimulator");
   EXPECT_THAT(ui.shown, IsEmpty());
-  EXPECT_FALSE(document->simProcess);
+  EXPECT_FALSE(link.simulator.process);
   EXPECT_EQ(FolderSetting(), folder.Path("nowhere"));
-  EXPECT_TRUE(document->remoteFolder.empty());
+  EXPECT_TRUE(link.simulator.exchangeFolder.empty());
 }
 
 TEST_F(SimulatorTest, AFileThatCannotRunShowsTheStartFailure) {
@@ -257,7 +257,7 @@ TEST_F(SimulatorTest, AFileThatCannotRunShowsTheStartFailure) {
     Toggle(true);
     EXPECT_FALSE(ui.IsChecked(ctl::kSimulator)) << path;
     EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgSimulatorFailed)) << path;
-    EXPECT_FALSE(document->simProcess) << path;
+    EXPECT_FALSE(link.simulator.process) << path;
     EXPECT_EQ(FolderSetting(), folder.Path("nowhere")) << "settings unchanged";
     for (const int id : kLinkControls) EXPECT_EQ(ui.IsEnabled(id), before[id]) << "control " << id;
   }

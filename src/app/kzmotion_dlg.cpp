@@ -22,7 +22,6 @@
 #include "dialogs/led_swatch.h"
 #include "dialogs/param_dlg.h"
 #include "dialogs/sound_dlg.h"
-#include "link/link_hooks.h"
 #include "model/editor.h"
 #include "model/pose_fields.h"
 #include "model/recent_files.h"
@@ -38,6 +37,8 @@ namespace {
 
 // True when the command did what it is for (sent, written, saved ...).
 using Operation = bool (*)(MotionDocument&, EditorUi&);
+// The same for a command that reaches the robot through the window's link.
+using LinkOperation = bool (*)(MotionDocument&, EditorUi&, LinkSession&);
 
 // Message 116 for unsaved edits, a field's text that could not be taken
 // among them: true when the caller may go on, having saved or discarded
@@ -120,11 +121,6 @@ constexpr std::array kCommands = {
             [](MotionDocument& d, EditorUi& ui) { return Saved(SaveEditDataInPlace(d, ui)); },
             {"保存", "Save"},
             {"保存しました", "Saved"}},
-    Command{ctl::kDirectExecute,
-            kClicked,
-            [](MotionDocument& d, EditorUi& ui) { return DirectExecute(d, ui); },
-            {"直接実行", "Run directly"},
-            {"実行しました", "Program started"}},
     Command{ctl::kAdjustAddresses,
             kClicked,
             [](MotionDocument& d, EditorUi& ui) { return AdjustJumpAddresses(d, ui), true; },
@@ -134,21 +130,6 @@ constexpr std::array kCommands = {
             kClicked,
             EditStartEndProcessing,
             {"前後処理", "Start/end processing"},
-            nullptr},
-    Command{ctl::kRemoteConnection,
-            kClicked,
-            [](MotionDocument& d, EditorUi& ui) { return ToggleRemoteConnection(d, ui), true; },
-            {"リモート接続", "Remote link"},
-            nullptr},
-    Command{ctl::kSimulator,
-            kClicked,
-            [](MotionDocument& d, EditorUi& ui) { return ToggleSimulator(d, ui), true; },
-            {"シミュレーター", "Simulator"},
-            nullptr},
-    Command{ctl::kReplay,
-            kClicked,
-            [](MotionDocument& d, EditorUi& ui) { return TogglePlayback(d, ui), true; },
-            {"再生", "Play"},
             nullptr},
     Command{ctl::kAddPose,
             kClicked,
@@ -170,17 +151,6 @@ constexpr std::array kCommands = {
             [](MotionDocument& d, EditorUi& ui) { return OriginPose(d, ui, true), true; },
             {"原点ポーズ", "Origin pose"},
             nullptr},
-    // Capture may replace the pose shown; it is one step, undone with Ctrl+Z.
-    Command{ctl::kCapture,
-            kClicked,
-            CapturePose,
-            {"キャプチャー", "Capture"},
-            {"キャプチャーしました (Ctrl+Zで元に戻せます)", "Captured (Ctrl+Z undoes it)"}},
-    Command{ctl::kRemoteSend,
-            kClicked,
-            RemoteSendCurrentPose,
-            {"リモート送信", "Send pose"},
-            {"送信しました", "Pose sent"}},
     Command{ctl::kParameters,
             kClicked,
             EditParametersAndRestrictions,
@@ -229,11 +199,6 @@ constexpr std::array kCommands = {
             [](MotionDocument& d, EditorUi& ui) { return ToggleMouth(d, ui.controls), true; },
             {"口点灯", "Mouth on"},
             nullptr},
-    Command{ctl::kLedDetails,
-            kClicked,
-            [](MotionDocument& d, EditorUi& ui) { return LedDetails(d, ui), true; },
-            {"LED詳細", "LED details"},
-            nullptr},
     Command{ctl::kPoseTabs, ControlEvent::kSelectionChanged, CommitEditor, kFieldEditStepName,
             nullptr},
     Command{ctl::kBackAndForth,
@@ -264,8 +229,75 @@ constexpr std::array kCommands = {
             {"ロボット設定ファイルを読み込みました", "Robot setup file read"}},
 };
 
+struct LinkCommand {
+  int id;
+  ControlEvent event;
+  LinkOperation run;
+  LocalText stepName;
+  LocalText doneText;
+};
+
+// The commands that reach the robot or the simulator.
+constexpr std::array kLinkCommands = {
+    LinkCommand{ctl::kDirectExecute,
+                kClicked,
+                [](MotionDocument& d, EditorUi& ui, LinkSession& link) {
+                  return DirectExecute(d, ui, link);
+                },
+                {"直接実行", "Run directly"},
+                {"実行しました", "Program started"}},
+    LinkCommand{ctl::kRemoteConnection,
+                kClicked,
+                [](MotionDocument& d, EditorUi& ui, LinkSession& link) {
+                  return ToggleRemoteConnection(d, ui, link), true;
+                },
+                {"リモート接続", "Remote link"},
+                nullptr},
+    LinkCommand{ctl::kSimulator,
+                kClicked,
+                [](MotionDocument& d, EditorUi& ui, LinkSession& link) {
+                  return ToggleSimulator(d, ui, link), true;
+                },
+                {"シミュレーター", "Simulator"},
+                nullptr},
+    LinkCommand{ctl::kReplay,
+                kClicked,
+                [](MotionDocument& d, EditorUi& ui, LinkSession& link) {
+                  return TogglePlayback(d, ui, link), true;
+                },
+                {"再生", "Play"},
+                nullptr},
+    // Capture may replace the pose shown; it is one step, undone with Ctrl+Z.
+    LinkCommand{
+        ctl::kCapture,
+        kClicked,
+        [](MotionDocument& d, EditorUi& ui, LinkSession& link) { return CapturePose(d, ui, link); },
+        {"キャプチャー", "Capture"},
+        {"キャプチャーしました (Ctrl+Zで元に戻せます)", "Captured (Ctrl+Z undoes it)"}},
+    LinkCommand{ctl::kRemoteSend,
+                kClicked,
+                [](MotionDocument& d, EditorUi& ui, LinkSession& link) {
+                  return RemoteSendCurrentPose(d, ui, link);
+                },
+                {"リモート送信", "Send pose"},
+                {"送信しました", "Pose sent"}},
+    LinkCommand{ctl::kLedDetails,
+                kClicked,
+                [](MotionDocument& d, EditorUi& ui, LinkSession& link) {
+                  return LedDetails(d, ui, link), true;
+                },
+                {"LED詳細", "LED details"},
+                nullptr},
+};
+
 const Command* FindCommand(int id, ControlEvent event) {
   for (const Command& command : kCommands)
+    if (command.id == id && command.event == event) return &command;
+  return nullptr;
+}
+
+const LinkCommand* FindLinkCommand(int id, ControlEvent event) {
+  for (const LinkCommand& command : kLinkCommands)
     if (command.id == id && command.event == event) return &command;
   return nullptr;
 }
@@ -288,10 +320,7 @@ CKZMotionDlg::CKZMotionDlg(std::string iniPath, Prompts& prompts, Dialogs& dialo
 CKZMotionDlg::CKZMotionDlg(Settings settings, Prompts& prompts, Dialogs& dialogs)
     : document_(std::make_unique<MotionDocument>(std::move(settings))),
       prompts_(prompts),
-      dialogs_(dialogs) {
-  InstallPoseFileClearing(*document_);
-  InstallSimulatorClosing(*document_);
-}
+      dialogs_(dialogs) {}
 
 void CKZMotionDlg::OnInit(Controls& controls) {
   EditorUi ui{controls, prompts_, dialogs_};
@@ -320,7 +349,7 @@ bool CKZMotionDlg::Routes(int id, ControlEvent event) {
   if (event == ControlEvent::kClicked && (id == kIdOk || id == ctl::kClose || id == ctl::kUndo ||
                                           id == ctl::kRedo || IsRecentFile(id)))
     return true;
-  return FindCommand(id, event) != nullptr;
+  return FindCommand(id, event) != nullptr || FindLinkCommand(id, event) != nullptr;
 }
 
 bool CKZMotionDlg::OnEvent(Controls& controls, int id, ControlEvent event) {
@@ -380,6 +409,8 @@ void CKZMotionDlg::RunCommand(Controls& controls, int id, ControlEvent event) {
     if (index < recent.size()) OpenFileAsStep(controls, recent[index]);
   } else if (const Command* command = FindCommand(id, event)) {
     RunStep(controls, Localized(command->stepName), Localized(command->doneText), command->run);
+  } else if (const LinkCommand* linked = FindLinkCommand(id, event)) {
+    RunLinkCommand(controls, linked->id, linked->stepName, linked->doneText, linked->run);
   }
 }
 
@@ -406,6 +437,43 @@ void CKZMotionDlg::RunStep(Controls& controls, const std::string& stepName, cons
   AfterChange();
   running_ = false;
 }
+
+void CKZMotionDlg::RunLinkCommand(
+    Controls& controls, int id, const LocalText& stepName, const LocalText& doneText,
+    const std::function<bool(MotionDocument&, EditorUi&, LinkSession&)>& run) {
+  // One request at a time: while one is under way, the others wait for the
+  // user to let it finish or cancel it. Stopping playback never waits.
+  const bool stopsPlayback = id == ctl::kReplay && !controls.IsChecked(ctl::kReplay);
+  if (link_.Busy() && !stopsPlayback) {
+    // A check box the click has just toggled goes back as it was.
+    if (id == ctl::kRemoteConnection || id == ctl::kSimulator || id == ctl::kReplay)
+      controls.SetChecked(id, !controls.IsChecked(id));
+    lastResult_ = Localized({"ロボットとのやり取りが終わるまでお待ちください (取消もできます)",
+                             "Wait for the robot link, or cancel it"});
+    return;
+  }
+  const bool wasBusy = link_.Busy();
+  RunStep(controls, Localized(stepName), Localized(doneText),
+          [this, &run](MotionDocument& d, EditorUi& ui) { return run(d, ui, link_); });
+  if (!wasBusy && link_.Busy()) following_ = {Localized(stepName), doneText};
+}
+
+bool CKZMotionDlg::DeliverLinkResults(Controls& controls) {
+  if (!document_) return true;
+  // Not in the middle of a command or its dialog: the caller tries later.
+  if (running_) return false;
+  const LinkFollowUp followUp = following_;
+  RunStep(controls, followUp.stepName, Localized(followUp.doneText),
+          [this](MotionDocument&, EditorUi&) { return link_.DeliverFinished().value_or(false); });
+  FollowFields(controls);
+  return true;
+}
+
+void CKZMotionDlg::SetLinkWake(std::function<void()> wake) { link_.SetWake(std::move(wake)); }
+
+std::string CKZMotionDlg::LinkUnderway() const { return link_.Underway(); }
+
+void CKZMotionDlg::CancelLink() { link_.Cancel(); }
 
 void CKZMotionDlg::OpenFileAsStep(Controls& controls, const std::string& path) {
   RunStep(controls, Localized({"ファイルを開く", "Open file"}), Localized({"開きました", "Opened"}),
@@ -476,7 +544,9 @@ void CKZMotionDlg::OnTimer(Controls& controls, int timerId) {
   // Stopped before each step, so that a slow step never overlaps the next.
   controls.StopTimer(kPlaybackTimer);
   EditorUi ui{controls, prompts_, dialogs_};
-  PlaybackStep(*document_, ui);
+  const bool wasBusy = link_.Busy();
+  PlaybackStep(*document_, ui, link_);
+  if (!wasBusy && link_.Busy()) following_ = {Localized({"再生", "Play"}), LocalText(nullptr)};
 }
 
 std::uint32_t CKZMotionDlg::SwatchColor(int id) const {
@@ -533,11 +603,17 @@ bool CKZMotionDlg::CloseEditor(Controls& controls) {
   EditorUi ui{controls, prompts_, dialogs_};
   // What is typed and not yet taken counts: it differs from the file or not.
   TakeFieldEdits(*document_, controls);
-  if (!SettleUnsavedEdits(*document_, ui)) return false;
+  // The link's outcome waits while the question is open: it follows a
+  // command, not the middle of closing.
+  running_ = true;
+  const bool settled = SettleUnsavedEdits(*document_, ui);
+  running_ = false;
+  if (!settled) return false;
   // Saved or given up by the user: nothing is left to recover.
   if (recovery_) recovery_->Discard();
-  // The document's destruction clears the card's pose file and closes the
-  // simulator.
+  // The link ends before the document goes: the card's pose file is
+  // cleared and a simulator this editor started is asked to close.
+  link_.Close(*document_);
   document_.reset();
   return true;
 }

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "commands/recovery_files.h"
+#include "link/link_session.h"
 #include "model/motion_document.h"
 #include "ui/dialogs.h"
 #include "ui/editor_ui.h"
+#include "ui/local_text.h"
 #include "ui/prompts.h"
 
 namespace kz {
@@ -60,6 +62,19 @@ class CKZMotionDlg : public DialogLogic {
     return document_ && (document_->session.IsModified() || fieldsDiffer_);
   }
 
+  // The window's link: `wake` is called on the link's worker when a request
+  // is over (the window then calls DeliverLinkResults on its own thread).
+  // Without it, a request is waited for before its command returns.
+  void SetLinkWake(std::function<void()> wake);
+  // Follows the request that is over, as a step of the command that
+  // started it. False when a command is running (a dialog of its own is
+  // open): the caller tries again later.
+  bool DeliverLinkResults(Controls& controls);
+  // What the link is doing (UTF-8); empty when nothing.
+  std::string LinkUnderway() const;
+  // Ends the request under way; its command then ends without a box.
+  void CancelLink();
+
   // Whether the command table answers this event of this control.
   static bool Routes(int id, ControlEvent event);
 
@@ -77,6 +92,10 @@ class CKZMotionDlg : public DialogLogic {
   void RunStep(Controls& controls, const std::string& stepName, const char* doneText,
                const std::function<bool(MotionDocument&, EditorUi&)>& run);
   void OpenFileAsStep(Controls& controls, const std::string& path);
+  // Runs a command that reaches the robot, refused while the link is busy.
+  void RunLinkCommand(Controls& controls, int id, const LocalText& stepName,
+                      const LocalText& doneText,
+                      const std::function<bool(MotionDocument&, EditorUi&, LinkSession&)>& run);
   // What follows every change: a motion as saved is a recent file and needs
   // no recovery.
   void AfterChange();
@@ -91,6 +110,13 @@ class CKZMotionDlg : public DialogLogic {
   void FollowFields(Controls& controls);
 
   std::unique_ptr<MotionDocument> document_;
+  LinkSession link_;  // the robot link of this window, ended in the close sequence
+  // The step whose request is under way, followed when it is over.
+  struct LinkFollowUp {
+    std::string stepName;
+    LocalText doneText{nullptr};
+  };
+  LinkFollowUp following_;
   Prompts& prompts_;
   Dialogs& dialogs_;
   std::string startupMotion_;

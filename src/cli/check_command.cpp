@@ -53,7 +53,8 @@ int RunCheck(Settings settings, const GlobalOptions& options,
     std::fprintf(stderr,
                  "kzmotion-cli check: the program fails its dry run at offset %u (0x%08x): %s\n",
                  run->error->offset, run->error->offset, DryRunErrorText(*run->error).c_str());
-  const auto findings = CheckRun(CheckFigure(session.document.settings().path(), "check"), ServoTimeline(*run));
+  const auto findings =
+      CheckRun(CheckFigure(session.document.settings().path(), "check"), ServoTimeline(*run));
   if (words->json) {
     const std::string json = "{\"findings\": " + FindingsJson(findings) + "}\n";
     std::fwrite(json.data(), 1, json.size(), stdout);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/console_ui.h"
+#include "link/link_session.h"
 #include "model/motion_document.h"
 #include "ui/editor_ui.h"
 
@@ -26,6 +27,8 @@ class CliSession {
   CliSession(Settings settings, const GlobalOptions& options, std::FILE* messages = stdout);
 
   MotionDocument document;
+  // The robot link of this run: a send leaves its pose on the card.
+  LinkSession link;
   ConsolePrompts prompts;
   PresetDialogs dialogs;
   CommandUi ui{prompts, dialogs};

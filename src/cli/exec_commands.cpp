@@ -53,11 +53,12 @@ int RunExec(Settings settings, const GlobalOptions& options,
   if (document.kazoModel == 2) {
     if (!LoadMotionFile(document, session.ui, *input)) return kFailed;
     WarnAboutFindings("exec", MotionFindings(session, "exec"));
-    if (!DirectExecuteMotion(document, session.ui)) return kFailed;
+    if (!DirectExecuteMotion(document, session.ui, session.link)) return kFailed;
   } else {
     if (const auto run = ProgramFileRun(*input, false, Posture::kStanding))
-      WarnAboutFindings("exec", CheckRun(CheckFigure(session.document.settings().path(), "exec"), ServoTimeline(*run)));
-    if (!DirectExecuteProgram(document, session.ui, *input)) return kFailed;
+      WarnAboutFindings("exec", CheckRun(CheckFigure(session.document.settings().path(), "exec"),
+                                         ServoTimeline(*run)));
+    if (!DirectExecuteProgram(document, session.ui, session.link, *input)) return kFailed;
   }
   std::printf("executing %s\n", words->input.c_str());
   return kDone;

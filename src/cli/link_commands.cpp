@@ -14,8 +14,11 @@
 #include "cli/exit_codes.h"
 #include "cli/motion_findings.h"
 #include "cli/number_word.h"
+#include "commands/capture_commands.h"
 #include "commands/edit_data_commands.h"
 #include "commands/motion_file_commands.h"
+#include "commands/playback_commands.h"
+#include "commands/robot_link.h"
 #include "formats/records.h"
 #include "link/capture.h"
 #include "link/playback.h"
@@ -133,7 +136,8 @@ class StoppablePrompts : public Prompts {
 };
 
 // Clears the card's pose file, giving up after `budget`.
-void ClearPoseFileWithin(MotionDocument& document, std::chrono::milliseconds budget) {
+void ClearPoseFileWithin(const MotionDocument& document, const LinkSession& link,
+                         std::chrono::milliseconds budget) {
   ResumeHttpRequests();
   std::mutex mutex;
   std::condition_variable finished;
@@ -142,7 +146,7 @@ void ClearPoseFileWithin(MotionDocument& document, std::chrono::milliseconds bud
     std::unique_lock lock(mutex);
     if (!finished.wait_for(lock, budget, [&] { return done; })) AbortHttpRequests();
   });
-  ClearPoseFile(document);
+  ClearPoseFile(document, link);
   {
     std::lock_guard lock(mutex);
     done = true;
@@ -161,7 +165,7 @@ int RunSend(Settings settings, const GlobalOptions& options,
   if (!UseTarget(session, *words)) return kFailed;
   WarnAboutFindings("send", MotionFindings(session, "send"));
   const int index = words->pose - 1;
-  if (!SendToRobot(session.document, session.prompts, index)) return kFailed;
+  if (!SendToRobot(session.document, session.link, session.prompts, index)) return kFailed;
   std::printf(
       "pose %d %s\n", words->pose,
       LabelText(session.document.session.motion().poses[static_cast<std::size_t>(index)]).c_str());
@@ -188,7 +192,7 @@ int RunPlay(Settings settings, const GlobalOptions& options,
   StoppablePrompts prompts(session.prompts);
   BeginPlayback(document);
   for (;;) {
-    const PlaybackSent sent = StepPlayback(document, prompts);
+    const PlaybackSent sent = StepPlayback(document, session.link, prompts);
     if (stopRequested) break;           // in the middle of the send
     if (sent.pose < 0) return kFailed;  // the send has said why
     std::printf(
@@ -200,7 +204,7 @@ int RunPlay(Settings settings, const GlobalOptions& options,
   }
   // Stopped: the robot should not take the last pose up again.
   document.playing = false;
-  ClearPoseFileWithin(document, kClearAfterStop);
+  ClearPoseFileWithin(document, session.link, kClearAfterStop);
   std::fputs("stopped\n", stdout);
   return kStopped;
 }
@@ -220,7 +224,7 @@ int RunCapture(Settings settings, const GlobalOptions& options,
   if (!UseTarget(session, *words)) return kFailed;
   // A full motion (or a refused travel time) adds no pose: the file is then
   // left as it was rather than have its last pose replaced.
-  if (!AppendCapturedPose(document, session.prompts)) return kFailed;
+  if (!AppendCapturedPose(document, session.link, session.prompts)) return kFailed;
   if (SaveEditDataTo(document, session.prompts, *output) != SaveResult::kSaved) return kFailed;
   std::printf("pose %d %s\n", document.poseCount(), LabelText(document.current()).c_str());
   return kDone;

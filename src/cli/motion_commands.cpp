@@ -91,8 +91,7 @@ int RunWrite(Settings settings, const GlobalOptions& options,
   if (!LoadMotionFile(document, session.ui, *input)) return kFailed;
   if (model == 2) {
     const int written = WriteBinary(session, *words);
-    if (written == kDone)
-      WarnAboutFindings("write", MotionFindings(session, "write"));
+    if (written == kDone) WarnAboutFindings("write", MotionFindings(session, "write"));
     return written;
   }
   const auto output = CommandLinePath(words->output);

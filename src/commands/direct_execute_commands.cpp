@@ -6,11 +6,12 @@
 #include "commands/program_file.h"
 #include "commands/program_path.h"
 #include "commands/stand_check_question.h"
+#include "commands/robot_link.h"
 #include "commands/standard_values.h"
+#include "dialogs/link_failure_box.h"
 #include "formats/program_reader.h"
 #include "formats/records.h"
 #include "link/direct_execute.h"
-#include "link/remote_connection.h"
 #include "link/send_to_robot.h"
 #include "model/editor.h"
 #include "model/pose_guard.h"
@@ -65,20 +66,48 @@ bool CardReachable(MotionDocument& document, CommandUi ui) {
   return LocateCardFolder(document, ui.prompts, ui.dialogs);
 }
 
-// Places the program text file at `programPath` for the robot and tells it
-// to run it; the card is reachable.
-bool RunProgramFile(MotionDocument& document, CommandUi ui, const std::string& programPath) {
-  if (!ProgramFitsRobot(document, ui, programPath)) return false;
-  document.settings().WriteText(setting::kProgramPath, programPath);
-  const bool placed =
-      document.useFlashAir
-          ? UploadLocalFile(document, ui.prompts, programPath, kDirectProgramName)
-          : CopyLocalFileToCard(document, ui.prompts, programPath, kDirectProgramName);
-  if (!placed) return false;
-  return SendToRobot(document, ui.prompts, kCommandExecute);
+// Places the program of `run` and writes its command on the link's worker;
+// the outcome is shown in its one box.
+bool PlaceAndRun(MotionDocument& document, Prompts& prompts, LinkSession& link, DirectRun run) {
+  return link.Run(
+      Localized({"直接実行のプログラムを転送中", "Placing the program for the robot"}),
+      [run = std::move(run), sleep = link.Sleep()] { return RunDirect(run, sleep); },
+      [&document, &prompts](const LinkResult& result) {
+        FollowDirectRun(document, result);
+        if (!result) ShowLinkFailure(prompts, result.failure());
+        return result.ok();
+      });
 }
 
-bool ExecuteProgramText(MotionDocument& document, CommandUi ui) {
+// The command that makes the robot run what was placed; false after its box.
+bool WithRunCommand(const MotionDocument& document, Prompts& prompts, const LinkSession& link,
+                    DirectRun& run) {
+  RecordSend command;
+  if (LinkResult prepared = PrepareRecord(document, link, kCommandExecute, command); !prepared) {
+    ShowLinkFailure(prompts, prepared.failure());
+    return false;
+  }
+  run.command = std::move(command);
+  return true;
+}
+
+// Places the program text file at `programPath` for the robot and tells it
+// to run it; the card is reachable.
+bool RunProgramFile(MotionDocument& document, CommandUi ui, LinkSession& link,
+                    const std::string& programPath) {
+  if (!ProgramFitsRobot(document, ui, programPath)) return false;
+  document.settings().WriteText(setting::kProgramPath, programPath);
+  DirectRun run;
+  run.place = document.useFlashAir ? DirectRun::Place::kUpload : DirectRun::Place::kCopy;
+  run.card = FlashAirCardOf(document);
+  run.cardFolder = document.cardFolder;
+  run.cardName = kDirectProgramName;
+  ReadProgramInto(run, programPath);
+  if (!WithRunCommand(document, ui.prompts, link, run)) return false;
+  return PlaceAndRun(document, ui.prompts, link, std::move(run));
+}
+
+bool ExecuteProgramText(MotionDocument& document, CommandUi ui, LinkSession& link) {
   if (!CardReachable(document, ui)) return false;
 
   const std::string last = LastProgramPath(document);
@@ -93,26 +122,27 @@ bool ExecuteProgramText(MotionDocument& document, CommandUi ui) {
   if (const auto bytes = ReadProgramFile(answer->path);
       bytes && !ProgramMayGoOn(document, ui, ProgramToRun{*bytes, false, 0, 0}))
     return false;
-  return RunProgramFile(document, ui, answer->path);
+  return RunProgramFile(document, ui, link, answer->path);
 }
 
 }  // namespace
 
-bool DirectExecute(MotionDocument& document, EditorUi& ui,
+bool DirectExecute(MotionDocument& document, EditorUi& ui, LinkSession& link,
                    const DirectExecuteEnvironment& environment) {
   if (document.kazoModel == 2) {
     if (!TakeLoopSettingsForCommand(document, ui) || !MotionMayGoOn(document, ui)) return false;
-    return DirectExecuteMotion(document, ui, environment);
+    return DirectExecuteMotion(document, ui, link, environment);
   }
-  return ExecuteProgramText(document, ui);
+  return ExecuteProgramText(document, ui, link);
 }
 
-bool DirectExecuteProgram(MotionDocument& document, CommandUi ui, const std::string& programPath) {
+bool DirectExecuteProgram(MotionDocument& document, CommandUi ui, LinkSession& link,
+                          const std::string& programPath) {
   if (!CardReachable(document, ui)) return false;
-  return RunProgramFile(document, ui, programPath);
+  return RunProgramFile(document, ui, link, programPath);
 }
 
-bool DirectExecuteMotion(MotionDocument& document, CommandUi ui,
+bool DirectExecuteMotion(MotionDocument& document, CommandUi ui, LinkSession& link,
                          const DirectExecuteEnvironment& environment) {
   if (!HaveStandardValues(document, ui)) return false;
 
@@ -123,8 +153,13 @@ bool DirectExecuteMotion(MotionDocument& document, CommandUi ui,
     // Without the folder the writer fails on the empty path with its 130.
     const std::string path = folder.IsMade() ? folder.path() + kDirectBinaryName : std::string();
     if (!WriteBinaryProgram(document, ui, path, 0)) return false;
+    DirectRun run;
+    run.place = DirectRun::Place::kUpload;
+    run.card = FlashAirCardOf(document);
+    run.cardName = kDirectBinaryName;
+    ReadProgramInto(run, path);  // before its folder goes
     // The robot's program takes the file up by itself: no command follows.
-    return UploadLocalFile(document, ui.prompts, path, kDirectBinaryName);
+    return PlaceAndRun(document, ui.prompts, link, std::move(run));
   }
 
   // The robot boots from the image at the card's root, whatever folder the
@@ -135,7 +170,10 @@ bool DirectExecuteMotion(MotionDocument& document, CommandUi ui,
     if (!root.empty()) path = root + kStartupImageName;
   }
   if (!WriteBinaryProgram(document, ui, path, kDirectExecBase)) return false;
-  return SendToRobot(document, ui.prompts, kCommandExecute);
+  DirectRun run;
+  run.place = DirectRun::Place::kPlacedAlready;
+  if (!WithRunCommand(document, ui.prompts, link, run)) return false;
+  return PlaceAndRun(document, ui.prompts, link, std::move(run));
 }
 
 }  // namespace kz

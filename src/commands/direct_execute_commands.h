@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "link/link_session.h"
 #include "model/motion_document.h"
 #include "platform/mount_point.h"
 #include "ui/editor_ui.h"
@@ -22,18 +23,21 @@ struct DirectExecuteEnvironment {
 // the window's loop settings, written as a binary program. A program or a
 // motion holding a value the robot must never get is refused (message 306)
 // before anything reaches the card; for a program text that holds poses the
-// standard values are loaded to tell. True when the program was placed (and
-// the command written, where one follows); every failure has been reported.
-bool DirectExecute(MotionDocument& document, EditorUi& ui,
+// standard values are loaded to tell. The program is placed and the command
+// written on the link's worker (LinkSession::Run). True when the program was
+// placed (and the command written, where one follows); every failure has
+// been reported.
+bool DirectExecute(MotionDocument& document, EditorUi& ui, LinkSession& link,
                    const DirectExecuteEnvironment& environment = {});
 
 // Model 1 with the program text file given: as DirectExecute
 // without the file dialog.
-bool DirectExecuteProgram(MotionDocument& document, CommandUi ui, const std::string& programPath);
+bool DirectExecuteProgram(MotionDocument& document, CommandUi ui, LinkSession& link,
+                          const std::string& programPath);
 
 // Model 2 with the document's motion as it stands, its loop settings
 // included: as DirectExecute without taking them from the window.
-bool DirectExecuteMotion(MotionDocument& document, CommandUi ui,
+bool DirectExecuteMotion(MotionDocument& document, CommandUi ui, LinkSession& link,
                          const DirectExecuteEnvironment& environment = {});
 
 }  // namespace kz

@@ -3,6 +3,7 @@
 #include "commands/eye_commands.h"
 #include "commands/pose_editing.h"
 #include "commands/remote_connection_commands.h"
+#include "commands/robot_link.h"
 #include "dialogs/led_dlg.h"
 #include "ui/control_ids.h"
 #include "ui/messages.h"
@@ -25,13 +26,15 @@ void ToggleMouth(MotionDocument& document, Controls& controls) {
   document.session.SetMouthLit(controls.IsChecked(ctl::kMouth));
 }
 
-void LedDetails(MotionDocument& document, EditorUi& ui) {
+void LedDetails(MotionDocument& document, EditorUi& ui, const LinkSession& link) {
   if (!document.hasCurrentPose()) {
     if (ui.prompts.ShowMessage(kMsgLedNeedsPose, BoxKind::kYesNoQuestion) == Button::kYes)
       OriginPose(document, ui, false);
     if (!document.hasCurrentPose()) return;
   }
-  CLedDlg dialog(document, ui, [&] { ConvertEyePatterns(document, ui.prompts, ui.dialogs); });
+  CLedDlg dialog(
+      document, ui, [&] { ConvertEyePatterns(document, ui.prompts, ui.dialogs); },
+      [&] { return SendToRobot(document, link, ui.prompts, document.session.currentPose()); });
   ui.dialogs.RunModal(dialog);
   // Its live sends may have found the card gone.
   FollowLinkFailure(document, ui.controls);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/link_session.h"
 #include "model/motion_document.h"
 #include "ui/editor_ui.h"
 
@@ -16,7 +17,7 @@ void ToggleMouth(MotionDocument& document, Controls& controls);
 
 // The main window's "詳細" button: makes sure there is a pose (offering the
 // origin pose, message 183), shows the dialog, then brings the window's eye
-// swatch and mouth box up to date.
-void LedDetails(MotionDocument& document, EditorUi& ui);
+// swatch and mouth box up to date. Its live send goes through `link`.
+void LedDetails(MotionDocument& document, EditorUi& ui, const LinkSession& link);
 
 }  // namespace kz

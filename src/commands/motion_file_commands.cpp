@@ -1,5 +1,7 @@
 #include "commands/motion_file_commands.h"
 
+#include <algorithm>
+
 #include "commands/edit_data_commands.h"
 #include "commands/program_commands.h"
 #include "model/editor.h"

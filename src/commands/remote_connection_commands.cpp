@@ -2,8 +2,12 @@
 
 #include <string>
 
+#include "commands/robot_link.h"
+#include "dialogs/link_failure_box.h"
 #include "link/remote_connection.h"
+#include "link/send_to_robot.h"
 #include "ui/control_ids.h"
+#include "ui/local_text.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -33,7 +37,8 @@ void ShowIdle(Controls& controls) {
   controls.Enable(ctl::kDirectExecute, true);
 }
 
-void Connect(MotionDocument& document, EditorUi& ui, const SleepFunction& sleep) {
+void Connect(MotionDocument& document, EditorUi& ui, LinkSession& link,
+             const SleepFunction& sleep) {
   if (document.cardFolder.empty() && !document.useFlashAir) {
     const bool located = ui.prompts.ShowMessage(kMsgStartRemoteConnection,
                                                 BoxKind::kYesNoQuestion) == Button::kYes &&
@@ -43,11 +48,27 @@ void Connect(MotionDocument& document, EditorUi& ui, const SleepFunction& sleep)
       return;
     }
   }
-  if (!OpenRemoteConnection(document, ui.prompts, sleep)) {
+  ConnectRequest request;
+  if (LinkResult prepared = PrepareConnect(document, link, request); !prepared) {
+    ShowLinkFailure(ui.prompts, prepared.failure());
     ui.controls.SetChecked(ctl::kRemoteConnection, false);
     return;
   }
-  ShowConnected(document, ui.controls);
+  Controls& controls = ui.controls;
+  Prompts& prompts = ui.prompts;
+  link.Run(
+      Localized({"リモート接続中", "Opening the remote link"}),
+      [request, sleep = sleep ? sleep : link.Sleep()] { return RunConnect(request, sleep); },
+      [&document, &controls, &prompts](const LinkResult& connected) {
+        FollowRecordWrite(document, connected);
+        if (!connected) {
+          ShowLinkFailure(prompts, connected.failure());
+          controls.SetChecked(ctl::kRemoteConnection, false);
+          return false;
+        }
+        ShowConnected(document, controls);
+        return true;
+      });
 }
 
 void StopPlayback(MotionDocument& document, Controls& controls) {
@@ -57,10 +78,19 @@ void StopPlayback(MotionDocument& document, Controls& controls) {
   controls.StopTimer(kPlaybackTimer);
 }
 
-void Disconnect(MotionDocument& document, EditorUi& ui) {
+void Disconnect(MotionDocument& document, EditorUi& ui, LinkSession& link) {
   StopPlayback(document, ui.controls);
-  CloseRemoteConnection(document);
   ShowIdle(ui.controls);
+  // As CloseRemoteConnection, the card's pose file cleared on the worker.
+  document.playing = false;
+  document.linkFailed = false;
+  link.Run(
+      Localized({"ポーズファイルを消去中", "Clearing the pose file"}),
+      [target = ChooseRecordTarget(document, link)] {
+        ClearPoseFile(target);
+        return LinkResult();
+      },
+      [](const LinkResult&) { return true; });
 }
 
 }  // namespace
@@ -72,11 +102,12 @@ void FollowLinkFailure(MotionDocument& document, Controls& controls) {
   ShowIdle(controls);
 }
 
-void ToggleRemoteConnection(MotionDocument& document, EditorUi& ui, const SleepFunction& sleep) {
+void ToggleRemoteConnection(MotionDocument& document, EditorUi& ui, LinkSession& link,
+                            const SleepFunction& sleep) {
   if (ui.controls.IsChecked(ctl::kRemoteConnection))
-    Connect(document, ui, sleep);
+    Connect(document, ui, link, sleep);
   else
-    Disconnect(document, ui);
+    Disconnect(document, ui, link);
 }
 
 }  // namespace kz

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "commands/log_servo_check.h"
+#include "dialogs/link_failure_box.h"
 #include "formats/servo_logs.h"
 #include "link/flashair.h"
 #include "model/editor.h"

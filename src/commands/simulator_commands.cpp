@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "commands/robot_link.h"
 #include "link/simulator.h"
 #include "platform/file_io.h"
 #include "platform/text_encoding.h"
@@ -21,7 +22,7 @@ void SetSimulatorControls(MotionDocument& document, Controls& controls, bool on)
   controls.Enable(ctl::kRemoteConnection, !on);
 }
 
-void SwitchOn(MotionDocument& document, EditorUi& ui) {
+void SwitchOn(MotionDocument& document, EditorUi& ui, LinkSession& link) {
   std::string path = SimulatorPath(document);
   if (!FileExists(path)) {
     FileDialogRequest request;
@@ -32,22 +33,22 @@ void SwitchOn(MotionDocument& document, EditorUi& ui) {
     const auto answer = ui.dialogs.AskFile(request);
     path = answer ? answer->path : std::string();
   }
-  if (path.empty() || !LaunchSimulator(document, ui.prompts, path)) {
+  if (path.empty() || !LaunchSimulator(link, ui.prompts, path)) {
     ui.controls.SetChecked(ctl::kSimulator, false);
     return;
   }
-  RememberSimulator(document, path);
+  RememberSimulator(document, link, path);
   SetSimulatorControls(document, ui.controls, true);
 }
 
 }  // namespace
 
-void ToggleSimulator(MotionDocument& document, EditorUi& ui) {
+void ToggleSimulator(MotionDocument& document, EditorUi& ui, LinkSession& link) {
   if (ui.controls.IsChecked(ctl::kSimulator)) {
-    SwitchOn(document, ui);
+    SwitchOn(document, ui, link);
     return;
   }
-  CloseSimulator(document);
+  CloseSimulator(link);
   SetSimulatorControls(document, ui.controls, false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/link_session.h"
 #include "model/motion_document.h"
 #include "ui/editor_ui.h"
 
@@ -9,6 +10,6 @@ namespace kz {
 // when the box is now set (asking for the executable when it is not where
 // the settings say), closes it when the box is now cleared, and sets the
 // controls for either.
-void ToggleSimulator(MotionDocument& document, EditorUi& ui);
+void ToggleSimulator(MotionDocument& document, EditorUi& ui, LinkSession& link);
 
 }  // namespace kz

@@ -1,6 +1,7 @@
 #include "commands/standard_values.h"
 
 #include "commands/setup_file.h"
+#include "dialogs/link_failure_box.h"
 #include "formats/setup_file.h"
 #include "link/flashair.h"
 #include "platform/file_io.h"

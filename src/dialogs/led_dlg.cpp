@@ -4,7 +4,6 @@
 #include <string>
 
 #include "dialogs/led_swatch.h"
-#include "link/send_to_robot.h"
 #include "model/editor.h"
 #include "platform/text_encoding.h"
 #include "ui/control_ids.h"
@@ -160,8 +159,7 @@ void CLedDlg::LiveSend(Controls& controls) {
   if (!CommitEditor(*document, mainWindow_)) return;
   // A send that failed has said why; the next changes are not sent into the
   // same failure, each with a box of its own.
-  if (!SendToRobot(*document, mainWindow_.prompts, document->session.currentPose()))
-    controls.SetChecked(led::kLiveSend, false);
+  if (!sendPose_()) controls.SetChecked(led::kLiveSend, false);
 }
 
 }  // namespace kz

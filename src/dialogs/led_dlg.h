@@ -37,9 +37,14 @@ class CLedDlg : public DialogLogic {
   // `mainWindow` is the editor window: the live send stores its fields into
   // the pose first, and messages and the colour dialog open there.
   // `convertEyes` is the bulk conversion of a program's eyes, a command of
-  // its own that the button starts.
-  CLedDlg(MotionDocument& document, EditorUi& mainWindow, std::function<void()> convertEyes)
-      : document(&document), mainWindow_(mainWindow), convertEyes_(std::move(convertEyes)) {}
+  // its own that the button starts. `sendPose` sends the current pose to
+  // the robot, false after the box that says why it was not sent.
+  CLedDlg(MotionDocument& document, EditorUi& mainWindow, std::function<void()> convertEyes,
+          std::function<bool()> sendPose)
+      : document(&document),
+        mainWindow_(mainWindow),
+        convertEyes_(std::move(convertEyes)),
+        sendPose_(std::move(sendPose)) {}
 
   int TemplateId() const override { return kTemplateId; }
   void OnInit(Controls& controls) override;
@@ -60,6 +65,7 @@ class CLedDlg : public DialogLogic {
 
   EditorUi& mainWindow_;
   std::function<void()> convertEyes_;
+  std::function<bool()> sendPose_;
   int patternCount_ = 0;
 };
 

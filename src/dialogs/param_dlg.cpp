@@ -1,5 +1,7 @@
 #include "dialogs/param_dlg.h"
 
+#include "dialogs/link_failure_box.h"
+#include "dialogs/remote_file_request.h"
 #include "link/card_host.h"
 #include "link/remote_connection.h"
 #include "model/editor.h"
@@ -79,8 +81,12 @@ bool CParamDlg::Store(Controls& controls) {
   doc.flashAirHost = host;
   settings.WriteText(setting::kFlashAirHost, doc.flashAirHost);
   // The card is asked only now, with the model and the host just chosen.
-  doc.useFlashAir =
-      controls.IsChecked(param::kFlashAir) && CheckFlashAirCard(doc, mainWindow_.prompts);
+  doc.useFlashAir = false;
+  if (controls.IsChecked(param::kFlashAir)) {
+    const LinkResult checked = ProbeFlashAirCard(doc);
+    if (!checked) ShowLinkFailure(mainWindow_.prompts, checked.failure());
+    doc.useFlashAir = checked.ok();
+  }
   settings.WriteBool(setting::kFlashAir, doc.useFlashAir);
   return true;
 }

@@ -1,6 +1,7 @@
 #include "gui/editor_status_bar.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 #include "app/kzmotion_dlg.h"
 #include "gui/gui_text.h"
@@ -13,12 +14,19 @@ EditorStatusBar::EditorStatusBar(QWidget* parent)
       file_(new QLabel(this)),
       pose_(new QLabel(this)),
       link_(new QLabel(this)),
+      underway_(new QLabel(this)),
+      cancel_(new QPushButton(this)),
       result_(new QLabel(this)) {
   setSizeGripEnabled(true);
   addWidget(file_, 2);
   addWidget(pose_, 1);
   addWidget(link_, 1);
+  addWidget(underway_, 2);
+  addWidget(cancel_);
   addWidget(result_, 3);
+  underway_->hide();
+  cancel_->hide();
+  cancel_->setFocusPolicy(Qt::NoFocus);  // the fields keep the keyboard
 }
 
 void EditorStatusBar::Show(const CKZMotionDlg& editor, const QString& linkText) {
@@ -32,6 +40,12 @@ void EditorStatusBar::Show(const CKZMotionDlg& editor, const QString& linkText) 
                                                   .arg(document->poseCount())
                                             : UiText({"ポーズなし", "No pose"}));
   link_->setText(linkText);
+  const std::string underway = editor.LinkUnderway();
+  underway_->setText(QString::fromStdString(underway) + QStringLiteral("..."));
+  underway_->setVisible(!underway.empty());
+  cancel_->setText(UiText({"取消", "Cancel"}));
+  cancel_->setAccessibleName(cancel_->text());
+  cancel_->setVisible(!underway.empty());
   result_->setText(QString::fromStdString(editor.LastResult()));
 }
 

@@ -10,10 +10,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -176,9 +178,33 @@ EditorWindow::EditorWindow(CKZMotionDlg& editor, Dialogs& dialogs)
           &EditorWindow::FollowClipboard);
   FollowClipboard();
   FollowEditor();
+
+  // The robot link's requests run on its worker; their outcome comes back
+  // through this window's event loop, which never waits for the robot.
+  connect(&status_->cancelButton(), &QPushButton::clicked, this, [this] {
+    editor_.CancelLink();
+    RefreshCaption();
+  });
+  editor_.SetLinkWake([this] {
+    QMetaObject::invokeMethod(
+        this, [this] { DeliverLinkResults(); }, Qt::QueuedConnection);
+  });
 }
 
-EditorWindow::~EditorWindow() { disconnect(qApp, nullptr, this, nullptr); }
+EditorWindow::~EditorWindow() {
+  editor_.SetLinkWake(nullptr);
+  disconnect(qApp, nullptr, this, nullptr);
+}
+
+void EditorWindow::DeliverLinkResults() {
+  // A command's own dialog is open: its outcome follows once that is done.
+  constexpr int kRetryMs = 50;
+  if (!editor_.DeliverLinkResults(*this)) {
+    QTimer::singleShot(kRetryMs, this, [this] { DeliverLinkResults(); });
+    return;
+  }
+  if (editor_.document()) RefreshCaption();
+}
 
 int EditorWindow::PageColumnWidth() const {
   return page_->width() + 2 * scroll_->frameWidth() +

@@ -84,6 +84,8 @@ class EditorWindow : public DialogHost {
   // Hands the preview what changed: the motion it plays, and the pose being
   // edited, or the pose the live playback sent last.
   void FollowEditor();
+  // Follows the link's request that is over, on the window's thread.
+  void DeliverLinkResults();
 
   CKZMotionDlg& editor_;
   Dialogs& dialogs_;

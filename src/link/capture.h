@@ -4,39 +4,44 @@
 #include <string>
 #include <string_view>
 
+#include "link/link_failure.h"
+#include "link/link_session.h"
+#include "link/send_to_robot.h"
 #include "model/motion_document.h"
 #include "model/pose.h"
-#include "ui/prompts.h"
 
 namespace kz {
 
 // Capture: the servo positions the robot measured, read back from its
 // CAPTURE.LOG.
 
-// The 128-byte capture record from the card drive or the Wi-Fi card;
-// nullopt, after message 153 (or, for a card that fails otherwise than by
-// not having the file, the transport's 166, which marks the link failed),
-// when it could not be read whole.
-std::optional<std::string> ReadCaptureRecord(MotionDocument& document, Prompts& prompts);
+// Where a capture is read, taken from the document and the link beforehand,
+// so that the reading may run on another thread.
+struct CaptureRequest {
+  RecordTarget target;
+  // A known simulator is asked to write the record first, and given
+  // REMOTE/WAIT_CAPTURE ms.
+  std::optional<int> simulatorProcess;
+  int simulatorWaitMs = 0;
+};
+CaptureRequest PrepareCapture(const MotionDocument& document, const LinkSession& link);
 
-// A capture that holds servo values: a known simulator is asked to write one
-// first (and given REMOTE/WAIT_CAPTURE ms), then the record is read. nullopt
-// after a message when it could not be read, or when the robot has captured
-// nothing yet (171).
-std::optional<std::string> TakeCapture(MotionDocument& document, Prompts& prompts);
+// A capture that holds servo values, in `record` (128 bytes). Fails as
+// kCaptureUnreadable when no whole record could be read (a file the card
+// does not have included), as the card's own failure when it failed
+// otherwise, and as kNothingCaptured when the robot has captured nothing
+// yet.
+LinkResult ReadCapture(const CaptureRequest& request, std::string& record);
+
+// A Wi-Fi card that failed (other than by not having the file) marks the
+// link failed; one that answered marks it working.
+void FollowCapture(MotionDocument& document, const CaptureRequest& request, const LinkResult& read);
+
+// The three above in a row, on the calling thread.
+LinkResult TakeCapture(MotionDocument& document, const LinkSession& link, std::string& record);
 
 // Puts each captured value that fits (ServoValueFits) into `pose`; the
 // others keep theirs.
 void ApplyCapturedServos(std::string_view record, Pose& pose);
-
-// The capture as a new last pose, made current: a copy of the last pose
-// (its synchronised start cleared) holding the captured values that fit
-// (message 304 names those that do not), or, in an empty motion, a new pose
-// holding them as measured. Labelled with its number. False, after a
-// message, when there is no capture, when the motion is full (136), when the
-// speed check refuses the new pose's travel time (135), or when a new first
-// pose would hold a value the robot must never get (303); the motion is
-// then as it was.
-bool AppendCapturedPose(MotionDocument& document, Prompts& prompts);
 
 }  // namespace kz

@@ -1,44 +1,41 @@
 #include "link/direct_execute.h"
 
 #include "formats/records.h"
-#include "link/flashair.h"
 #include "platform/card_io.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
-#include "platform/text_encoding.h"
-#include "ui/messages.h"
 
 namespace kz {
 
-bool UploadLocalFile(MotionDocument& document, Prompts& prompts, const std::string& localPath,
-                     const std::string& cardName) {
-  std::string data;
-  if (!ReadWholeFile(localPath, data)) {
-    prompts.ShowMessage(kMsgProgramReadFailed);
-    return false;
-  }
-  const LinkResult uploaded = FlashAirUpload(FlashAirCardOf(document), cardName, data);
-  document.linkFailed = !uploaded.ok();
-  if (!uploaded) ShowLinkFailure(prompts, uploaded.failure());
-  return uploaded.ok();
+void ReadProgramInto(DirectRun& run, const std::string& localPath) {
+  run.readable = ReadWholeFile(localPath, run.program);
 }
 
-bool CopyLocalFileToCard(const MotionDocument& document, Prompts& prompts,
-                         const std::string& localPath, const std::string& cardName) {
-  const std::string target = JoinPath(JoinPath(document.cardFolder, kAddonFolderName), cardName);
-  std::string program;
-  const CardWriteResult copied = ReadWholeFile(localPath, program)
-                                     ? WriteCardFile(target, program, CardWrite::kCreate)
-                                     : CardWriteResult::kFailed;
-  if (copied == CardWriteResult::kRefused) {
-    prompts.ShowMessage(kMsgCardFileNotRegular, BoxKind::kExclamation, {ShownAsSystemText(target)});
-    return false;
+LinkResult RunDirect(const DirectRun& run, const SleepFunction& sleep) {
+  if (run.place == DirectRun::Place::kUpload) {
+    if (!run.readable) return Failed(LinkFault::kProgramUnreadable);
+    if (LinkResult uploaded = FlashAirUpload(run.card, run.cardName, run.program); !uploaded)
+      return uploaded;
+  } else if (run.place == DirectRun::Place::kCopy) {
+    const std::string target = JoinPath(JoinPath(run.cardFolder, kAddonFolderName), run.cardName);
+    const CardWriteResult copied = run.readable
+                                       ? WriteCardFile(target, run.program, CardWrite::kCreate)
+                                       : CardWriteResult::kFailed;
+    if (copied == CardWriteResult::kRefused) return Failed(LinkFault::kCardFileNotRegular, target);
+    if (copied != CardWriteResult::kWritten) return Failed(LinkFault::kProgramNotCopied);
   }
-  if (copied != CardWriteResult::kWritten) {
-    prompts.ShowMessage(kMsgDirectExecCopyFailed);
-    return false;
+  if (!run.command) return {};
+  return WriteRecord(*run.command, sleep);
+}
+
+void FollowDirectRun(MotionDocument& document, const LinkResult& result) {
+  if (!result.ok()) {
+    const LinkFault fault = result.failure().fault;
+    if (fault == LinkFault::kProgramUnreadable || fault == LinkFault::kProgramNotCopied ||
+        fault == LinkFault::kCardFileNotRegular)
+      return;
   }
-  return true;
+  FollowRecordWrite(document, result);
 }
 
 }  // namespace kz

@@ -5,8 +5,6 @@
 
 #include "link/card_host.h"
 #include "platform/http_client.h"
-#include "platform/text_encoding.h"
-#include "ui/messages.h"
 
 namespace kz {
 namespace {
@@ -24,35 +22,35 @@ std::string UrlOf(const FlashAirCard& card, std::string_view path) {
   return url;
 }
 
-// Message 166 with what went wrong: its kind in the user's language for the
-// text, the client's own words for the details.
-LinkFailure Failure(int kind, const std::string& kindArg, std::string details, long status) {
-  const std::string kindText = Utf8ToCp932(FormatMessage(kind, {kindArg})).value_or(std::string());
-  return LinkFailure{kMsgFlashAirFailed, BoxKind::kOk, {kindText}, std::move(details), status};
+LinkFailure Failure(LinkFault fault, std::string details, long status) {
+  LinkFailure failure;
+  failure.fault = fault;
+  failure.details = std::move(details);
+  failure.status = status;
+  return failure;
 }
 
 LinkFailure TransportFailure(const HttpResult& result) {
   switch (result.failure) {
     case HttpFailure::kTimedOut:
-      return Failure(kMsgHttpTimedOut, {}, result.error, 0);
+      return Failure(LinkFault::kCardTimedOut, result.error, 0);
     case HttpFailure::kHostNotFound:
-      return Failure(kMsgHttpHostNotFound, {}, result.error, 0);
+      return Failure(LinkFault::kCardHostNotFound, result.error, 0);
     case HttpFailure::kCannotConnect:
-      return Failure(kMsgHttpCannotConnect, {}, result.error, 0);
+      return Failure(LinkFault::kCardCannotConnect, result.error, 0);
     case HttpFailure::kCutShort:
-      return Failure(kMsgHttpCutShort, {}, result.error, 0);
+      return Failure(LinkFault::kCardCutShort, result.error, 0);
     case HttpFailure::kAborted:
-      return Failure(kMsgHttpAborted, {}, result.error, 0);
+      return Failure(LinkFault::kCardAborted, result.error, 0);
     default:
-      return Failure(kMsgHttpOther, {}, result.error, 0);
+      return Failure(LinkFault::kCardTransport, result.error, 0);
   }
 }
 
 // Redirects count here too: the card never sends one, and following it
 // would take the robot's files elsewhere.
 LinkFailure StatusFailure(long status) {
-  const std::string number = std::to_string(status);
-  return Failure(kMsgHttpStatus, number, "HTTP " + number, status);
+  return Failure(LinkFault::kCardStatus, "HTTP " + std::to_string(status), status);
 }
 
 LinkFailure FailureOf(const HttpResult& result) {
@@ -71,7 +69,9 @@ std::string Quoted(std::string_view answer) {
 // before a request is made.
 std::optional<LinkFailure> UnusableHost(const FlashAirCard& card) {
   if (IsCardHost(card.host)) return std::nullopt;
-  return LinkFailure{kMsgFlashAirHostInvalid, BoxKind::kExclamation, {card.host}, {}, 0};
+  LinkFailure failure = Failure(LinkFault::kCardHostInvalid, {}, 0);
+  failure.subject = card.host;
+  return failure;
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -124,7 +124,7 @@ LinkResult FlashAirUpload(const FlashAirCard& card, const std::string& name,
     return prepared;
   // Something answers at the card's address, but not as a card would.
   if (!StartsWith(answer, "SUCCESS"))
-    return LinkFailure{kMsgFlashAirUnreachable, BoxKind::kOk, {}, Quoted(answer), kStatusOk};
+    return Failure(LinkFault::kCardNotACard, Quoted(answer), kStatusOk);
   return FlashAirPost(card, name, data);
 }
 
@@ -140,7 +140,7 @@ LinkResult FlashAirPost(const FlashAirCard& card, const std::string& name, std::
   // "ERROR" or an error page of something else on that address means the
   // robot would not find it.
   if (result.cut || Trimmed(answer) != "SUCCESS")
-    return Failure(kMsgCardRefusedUpload, {}, Quoted(answer), result.status);
+    return Failure(LinkFault::kCardRefusedUpload, Quoted(answer), result.status);
   return {};
 }
 

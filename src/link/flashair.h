@@ -12,9 +12,8 @@ namespace kz {
 // The FlashAir Wi-Fi SD card, reached over HTTP. Every operation is one
 // blocking request (or two, for an upload) to http://HOST/, HOST being
 // "name" or "name:port" (IsCardHost; any other text is refused before a
-// request, message 240). Only status 200 is an answer. The operations show
-// nothing: a failure comes back as message 166 with its kind in the user's
-// language and the HTTP client's own words for the box's details, for the
+// request). Only status 200 is an answer. The operations show nothing: a
+// failure comes back with its kind and the HTTP client's own words, for the
 // caller to show once.
 
 inline constexpr const char* kUploadBoundary = "========================";
@@ -37,7 +36,7 @@ LinkResult FlashAirGet(const FlashAirCard& card, const std::string& path, std::s
                        std::size_t capacity);
 
 // Prepares the upload folder "ADDON" and posts the file there. A preparing
-// GET that does not begin with "SUCCESS" fails with message 167.
+// GET that does not begin with "SUCCESS" fails as kCardNotACard.
 LinkResult FlashAirUpload(const FlashAirCard& card, const std::string& name, std::string_view data);
 
 // The POST of one file into the prepared folder. It succeeds only when the

@@ -1,20 +1,32 @@
 #include "link/link_failure.h"
 
-#include "platform/text_encoding.h"
-#include "ui/messages.h"
+#include <utility>
 
 namespace kz {
 
-void ShowLinkFailure(Prompts& prompts, const LinkFailure& failure) {
-  prompts.ShowMessage(failure.messageId, failure.box, failure.args, failure.details);
+LinkFailure Failed(LinkFault fault, std::string subject) {
+  LinkFailure failure;
+  failure.fault = fault;
+  failure.subject = std::move(subject);
+  return failure;
 }
 
-std::string LinkFailureText(const LinkFailure& failure) {
-  std::vector<std::string> args;
-  for (const std::string& arg : failure.args) args.push_back(Cp932ToUtf8(arg).value_or(arg));
-  std::string text = SystemText(FormatMessage(failure.messageId, args));
-  if (!failure.details.empty()) text += "\n" + failure.details;
-  return text;
+bool IsCardFault(LinkFault fault) {
+  switch (fault) {
+    case LinkFault::kCardTimedOut:
+    case LinkFault::kCardHostNotFound:
+    case LinkFault::kCardCannotConnect:
+    case LinkFault::kCardCutShort:
+    case LinkFault::kCardAborted:
+    case LinkFault::kCardTransport:
+    case LinkFault::kCardStatus:
+    case LinkFault::kCardRefusedUpload:
+    case LinkFault::kCardNotACard:
+    case LinkFault::kCardHostInvalid:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace kz

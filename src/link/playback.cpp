@@ -73,29 +73,47 @@ void BeginPlayback(MotionDocument& document, const MonotonicClock& clock) {
   document.playDue = clock();
 }
 
-PlaybackSent StepPlayback(MotionDocument& document, Prompts& prompts, const MonotonicClock& clock) {
-  PlaybackSent sent;
-  if (!document.playing) return sent;
+std::optional<int> NextPlaybackPose(MotionDocument& document) {
+  if (!document.playing) return std::nullopt;
   // Poses deleted while playing: the pass is over where the motion now ends.
   if (document.playPose >= document.poseCount() &&
       (document.poseCount() == 0 || !NextPass(document))) {
     document.playing = false;
-    return sent;
+    return std::nullopt;
   }
-  const int index = document.playPose;
-  if (!SendToRobot(document, prompts, index)) {
+  return document.playPose;
+}
+
+PlaybackSent FinishPlaybackStep(MotionDocument& document, int pose, bool sent,
+                                const MonotonicClock& clock) {
+  PlaybackSent step;
+  // Stopped while the send was under way, or the send failed.
+  if (!document.playing || !sent) {
     document.playing = false;
-    return sent;
+    return step;
   }
-  sent.pose = index;
+  step.pose = pose;
+  // A pose deleted while it was sent has no period left to wait.
   const int period =
-      PlaybackPeriod(document, document.session.motion().poses[static_cast<std::size_t>(index)]);
+      pose < document.poseCount()
+          ? PlaybackPeriod(document,
+                           document.session.motion().poses[static_cast<std::size_t>(pose)])
+          : 0;
   if (!Advance(document) && !NextPass(document)) {
     document.playing = false;
-    return sent;
+    return step;
   }
-  sent.waitMs = NextWait(document, period, clock());
-  return sent;
+  step.waitMs = NextWait(document, period, clock());
+  return step;
+}
+
+PlaybackSent StepPlayback(MotionDocument& document, const LinkSession& link, LinkResult& sendResult,
+                          const MonotonicClock& clock) {
+  sendResult = {};
+  const std::optional<int> pose = NextPlaybackPose(document);
+  if (!pose) return {};
+  sendResult = SendRecord(document, link, *pose);
+  return FinishPlaybackStep(document, *pose, sendResult.ok(), clock);
 }
 
 }  // namespace kz

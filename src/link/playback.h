@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
+#include "link/link_failure.h"
+#include "link/link_session.h"
 #include "model/motion_document.h"
 #include "model/pose.h"
-#include "ui/prompts.h"
 
 namespace kz {
 
@@ -35,11 +37,21 @@ struct PlaybackSent {
   int waitMs = -1;
 };
 
-// One step while `document.playing`: sends the next pose. Playback ends
-// (`playing` cleared) after motion.loopCount passes (a count below 1 is
-// one pass), going back and forth when motion.backAndForth is set, or when
-// a send fails, which has said why.
-PlaybackSent StepPlayback(MotionDocument& document, Prompts& prompts,
+// A step in two halves, so that the send between them may run on another
+// thread: the pose to send next while `document.playing`, or nullopt when
+// there is none (playback has ended, or was not under way).
+std::optional<int> NextPlaybackPose(MotionDocument& document);
+
+// After the send of `pose` (`sent` when it was written): moves on and gives
+// the wait until the next pose is due. Playback ends (`playing` cleared)
+// after motion.loopCount passes (a count below 1 is one pass), going back
+// and forth when motion.backAndForth is set, or when the send failed.
+PlaybackSent FinishPlaybackStep(MotionDocument& document, int pose, bool sent,
+                                const MonotonicClock& clock = SteadyNow);
+
+// One whole step on the calling thread: sends the next pose; `sendResult`
+// tells how its send went.
+PlaybackSent StepPlayback(MotionDocument& document, const LinkSession& link, LinkResult& sendResult,
                           const MonotonicClock& clock = SteadyNow);
 
 // Milliseconds from sending `pose` to sending the next one: its travel time

@@ -11,9 +11,6 @@
 #include "platform/card_io.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
-#include "platform/text_encoding.h"
-#include "ui/local_text.h"
-#include "ui/messages.h"
 
 namespace kz {
 namespace {
@@ -81,17 +78,17 @@ std::string FirstModelTwoPose(bool powerCheck) {
 // Failures go unreported: the opening command that follows tells whether the
 // card can be written. Only a card that does not answer at all ends it at
 // once, so that the window waits for a silent card once, not three times.
-LinkResult PrepareModelTwo(MotionDocument& document) {
+LinkResult PrepareModelTwo(const ConnectRequest& request) {
   const std::string empty(kCaptureRecordSize, '\0');
-  const std::string pose = FirstModelTwoPose(document.powerCheck);
-  if (document.useFlashAir) {
-    const FlashAirCard card = FlashAirCardOf(document);
-    if (LinkResult sent = FlashAirUpload(card, kCaptureFileName, empty); sent.unanswered())
+  const std::string pose = FirstModelTwoPose(request.powerCheck);
+  if (request.useFlashAir) {
+    if (LinkResult sent = FlashAirUpload(request.card, kCaptureFileName, empty); sent.unanswered())
       return sent;
-    if (LinkResult sent = FlashAirUpload(card, kPoseFileName, pose); sent.unanswered()) return sent;
+    if (LinkResult sent = FlashAirUpload(request.card, kPoseFileName, pose); sent.unanswered())
+      return sent;
   } else {
-    WriteCardFile(AddonPath(document.cardFolder, kCaptureFileName), empty, CardWrite::kCreate);
-    WriteCardFile(AddonPath(document.cardFolder, kPoseFileName), pose, CardWrite::kCreate);
+    WriteCardFile(AddonPath(request.cardFolder, kCaptureFileName), empty, CardWrite::kCreate);
+    WriteCardFile(AddonPath(request.cardFolder, kPoseFileName), pose, CardWrite::kCreate);
   }
   return {};
 }
@@ -100,16 +97,6 @@ LinkResult PrepareModelTwo(MotionDocument& document) {
 
 std::string RemoteFilePath(const std::string& cardFolder) {
   return AddonPath(cardFolder, kCommandFileName);
-}
-
-FileDialogRequest RemoteFileRequest(const std::string& initialName) {
-  FileDialogRequest request;
-  request.open = true;
-  request.defaultExtension = "LOG";
-  request.initialName = initialName;
-  request.filter =
-      SystemText(Localized({"ﾘﾓｰﾄ接続ﾌｧｲﾙ|REMOTE.LOG||", "Remote link file|REMOTE.LOG||"}));
-  return request;
 }
 
 void TakeRemoteFile(MotionDocument& document, const std::string& remoteFile) {
@@ -122,73 +109,70 @@ void RecallCardFolder(MotionDocument& document) {
     document.cardFolder = document.settings().ReadText(setting::kCardFolder);
 }
 
-bool CheckCardFolder(const MotionDocument& document, Prompts& prompts) {
+LinkResult CardFolderUsable(const MotionDocument& document) {
   // An empty folder would send the check to the working folder.
-  if (!document.cardFolder.empty() && FolderExists(AddonFolder(document.cardFolder))) return true;
-  prompts.ShowMessage(kMsgRemoteFolderMissing, BoxKind::kExclamation);
-  return false;
+  if (!document.cardFolder.empty() && FolderExists(AddonFolder(document.cardFolder))) return {};
+  return Failed(LinkFault::kCardFolderMissing);
 }
 
-bool LocateCardFolder(MotionDocument& document, Prompts& prompts, Dialogs& dialogs) {
-  RecallCardFolder(document);
-  const std::string probe = RemoteFilePath(document.cardFolder);
-  if (document.cardFolder.empty() || !FileExists(probe)) {
-    const auto answer = dialogs.AskFile(RemoteFileRequest(probe));
-    if (!answer) return false;
-    TakeRemoteFile(document, answer->path);
-  }
-  return CheckCardFolder(document, prompts);
-}
-
-bool CheckFlashAirCard(MotionDocument& document, Prompts& prompts) {
+LinkResult ProbeFlashAirCard(MotionDocument& document) {
   const FlashAirCard card = FlashAirCardOf(document);
   std::string listing;
-  const LinkResult listed = FlashAirGet(card, kListingPath, listing, kListingCapacity);
+  LinkResult listed = FlashAirGet(card, kListingPath, listing, kListingCapacity);
   document.linkFailed = !listed;
-  if (!listed) {
-    ShowLinkFailure(prompts, listed.failure());
-    return false;
-  }
+  if (!listed) return listed;
   // Only the start of a long listing is searched.
   if (listing.size() > kListingCapacity) listing.resize(kListingCapacity);
   const int size = MainProgramSize(listing);
   const int stockSize = document.settings().ReadInt(setting::kMainProgramSize);
-  if (document.kazoModel == 1 && (size == 0 || size == stockSize)) {
-    prompts.ShowMessage(kMsgOriginalMainProgram, BoxKind::kExclamation);
-    return false;
-  }
+  if (document.kazoModel == 1 && (size == 0 || size == stockSize))
+    return Failed(LinkFault::kStockMainProgram);
   std::string addon;
-  // Most likely the card has no ADDON: the box says what to copy, its
-  // details what the card answered.
-  const LinkResult addonListed =
+  // Most likely the card has no ADDON.
+  LinkResult addonListed =
       FlashAirGet(card, std::string(kListingPath) + kAddonFolderName, addon, kListingCapacity);
   if (!addonListed) {
-    prompts.ShowMessage(kMsgFlashAirProgramFailed, BoxKind::kOk, {},
-                        LinkFailureText(addonListed.failure()));
-    return false;
+    LinkFailure failure = Failed(LinkFault::kCardHasNoAddon);
+    failure.cause = std::make_shared<const LinkFailure>(addonListed.failure());
+    return failure;
   }
   document.useFlashAir = true;
   document.settings().WriteBool(setting::kFlashAir, true);
-  return true;
+  return {};
 }
 
-bool OpenRemoteConnection(MotionDocument& document, Prompts& prompts, const SleepFunction& sleep) {
-  if (document.kazoModel == 2 && !document.simProcess) {
-    if (const LinkResult prepared = PrepareModelTwo(document); !prepared) {
-      document.linkFailed = true;
-      ShowLinkFailure(prompts, prepared.failure());
-      return false;
-    }
-  }
+LinkResult PrepareConnect(const MotionDocument& document, const LinkSession& link,
+                          ConnectRequest& request) {
+  request.prepareModelTwo = document.kazoModel == 2 && !link.simulator.process;
+  request.useFlashAir = document.useFlashAir;
+  request.card = FlashAirCardOf(document);
+  request.cardFolder = document.cardFolder;
+  request.powerCheck = document.powerCheck;
   const int command =
       document.powerCheck && document.kazoModel == 1 ? kCommandConnectPower : kCommandConnect;
-  return SendToRobot(document, prompts, command, sleep);
+  return PrepareRecord(document, link, command, request.command);
 }
 
-void CloseRemoteConnection(MotionDocument& document) {
+LinkResult RunConnect(const ConnectRequest& request, const SleepFunction& sleep) {
+  if (request.prepareModelTwo) {
+    if (LinkResult prepared = PrepareModelTwo(request); !prepared) return prepared;
+  }
+  return WriteRecord(request.command, sleep);
+}
+
+LinkResult ConnectRemote(MotionDocument& document, const LinkSession& link,
+                         const SleepFunction& sleep) {
+  ConnectRequest request;
+  if (LinkResult prepared = PrepareConnect(document, link, request); !prepared) return prepared;
+  LinkResult connected = RunConnect(request, sleep);
+  FollowRecordWrite(document, connected);
+  return connected;
+}
+
+void CloseRemoteConnection(MotionDocument& document, const LinkSession& link) {
   document.playing = false;
   document.linkFailed = false;
-  ClearPoseFile(document);
+  ClearPoseFile(document, link);
 }
 
 }  // namespace kz

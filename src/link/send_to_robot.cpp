@@ -1,16 +1,13 @@
 #include "link/send_to_robot.h"
 
 #include "formats/records.h"
-#include "link/flashair.h"
 #include "link/pose_record_options.h"
 #include "link/simulator.h"
-#include "model/pose_guard.h"
+#include "model/pose_check.h"
 #include "platform/card_io.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/simulator_channel.h"
-#include "platform/text_encoding.h"
-#include "ui/messages.h"
 
 namespace kz {
 namespace {
@@ -20,74 +17,96 @@ constexpr int kRetryWaitMs = 100;
 
 }  // namespace
 
-RecordTarget ChooseRecordTarget(const MotionDocument& document) {
+RecordTarget ChooseRecordTarget(const MotionDocument& document, const LinkSession& link) {
   // A known simulator takes the records in place of the robot.
-  if (document.simulatorFound) return {RecordTarget::Kind::kFolder, document.remoteFolder};
-  if (document.useFlashAir) return {RecordTarget::Kind::kFlashAir, {}};
-  if (document.cardFolder.empty()) return {RecordTarget::Kind::kFolder, {}};
+  if (link.simulator.found) return {RecordTarget::Kind::kFolder, link.simulator.exchangeFolder, {}};
+  if (document.useFlashAir) return {RecordTarget::Kind::kFlashAir, {}, FlashAirCardOf(document)};
+  if (document.cardFolder.empty()) return {RecordTarget::Kind::kFolder, {}, {}};
   // The card folder is kept with its final separator; one typed without it
   // still names the same folder.
   return {RecordTarget::Kind::kFolder,
-          JoinPath(document.cardFolder, kAddonFolderName) + kPathSeparator};
+          JoinPath(document.cardFolder, kAddonFolderName) + kPathSeparator,
+          {}};
 }
 
-bool SendToRobot(MotionDocument& document, Prompts& prompts, int index,
-                 const SleepFunction& sleep) {
+LinkResult PrepareRecord(const MotionDocument& document, const LinkSession& link, int index,
+                         RecordSend& send) {
   const bool isPose = index <= kLastPoseIndex;
-  if (isPose && (index < 0 || index >= document.poseCount())) return false;
-  // The last guard before the card: whatever sends a pose comes through here.
-  if (isPose && !PoseFitsRobot(document.session.motion().poses[static_cast<std::size_t>(index)],
-                               index, prompts))
-    return false;
-  const std::string record =
-      isPose ? PoseRecord(document.session.motion().poses[static_cast<std::size_t>(index)],
-                          PoseRecordOptionsOf(document))
-             : CommandRecord(index);
-  const std::string name = isPose ? kPoseFileName : kCommandFileName;
-
-  const RecordTarget target = ChooseRecordTarget(document);
-  if (target.kind == RecordTarget::Kind::kFlashAir) {
-    const LinkResult sent = FlashAirUpload(FlashAirCardOf(document), name, record);
-    document.linkFailed = !sent.ok();
-    if (!sent) ShowLinkFailure(prompts, sent.failure());
-    return sent.ok();
+  if (isPose && (index < 0 || index >= document.poseCount())) return Failed(LinkFault::kNoSuchPose);
+  if (isPose) {
+    // The last guard before the card: whatever sends a pose comes through here.
+    const Pose& pose = document.session.motion().poses[static_cast<std::size_t>(index)];
+    if (const auto fault = FindPoseFault(pose)) {
+      LinkFailure failure = Failed(LinkFault::kPoseUnsafe);
+      failure.pose = index;
+      failure.poseLabel = pose.label;
+      failure.poseFault = *fault;
+      return failure;
+    }
+    send.record = PoseRecord(pose, PoseRecordOptionsOf(document));
+    send.name = kPoseFileName;
+  } else {
+    send.record = CommandRecord(index);
+    send.name = kCommandFileName;
   }
+  send.target = ChooseRecordTarget(document, link);
+  send.simulatorProcess = link.simulator.found ? link.simulator.process : std::nullopt;
+  return {};
+}
+
+LinkResult WriteRecord(const RecordSend& send, const SleepFunction& sleep) {
+  if (send.target.kind == RecordTarget::Kind::kFlashAir)
+    return FlashAirUpload(send.target.card, send.name, send.record);
 
   // Without a card folder the path would be relative to wherever the editor
   // was started: no attempt is worth making.
-  if (!target.folder.empty()) {
-    const std::string path = target.folder + name;
-    for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
-      const CardWriteResult result = WriteCardFile(path, record, CardWrite::kCreateExclusive);
-      if (result == CardWriteResult::kWritten) {
-        document.linkFailed = false;
-        NotifySimulator(document, kSimDataWritten);
-        return true;
-      }
-      // A link or a special file stays what it is: waiting cannot help, and
-      // the card folder itself is the right one.
-      if (result == CardWriteResult::kRefused) {
-        document.linkFailed = true;
-        prompts.ShowMessage(kMsgCardFileNotRegular, BoxKind::kExclamation,
-                            {ShownAsSystemText(path)});
-        return false;
-      }
-      sleep(kRetryWaitMs);
+  if (send.target.folder.empty()) return Failed(LinkFault::kRecordNotWritten);
+  const std::string path = send.target.folder + send.name;
+  for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
+    const CardWriteResult result = WriteCardFile(path, send.record, CardWrite::kCreateExclusive);
+    if (result == CardWriteResult::kWritten) {
+      if (send.simulatorProcess) PostToSimulator(*send.simulatorProcess, kSimDataWritten);
+      return {};
     }
+    // A link or a special file stays what it is: waiting cannot help, and
+    // the card folder itself is the right one.
+    if (result == CardWriteResult::kRefused) return Failed(LinkFault::kCardFileNotRegular, path);
+    sleep(kRetryWaitMs);
   }
-  document.linkFailed = true;
-  prompts.ShowMessage(kMsgRemoteFileWriteFailed);
-  document.cardFolder.clear();
-  document.settings().WriteText(setting::kCardFolder, "");
-  return false;
+  return Failed(LinkFault::kRecordNotWritten);
 }
 
-bool ClearPoseFile(MotionDocument& document) {
+void FollowRecordWrite(MotionDocument& document, const LinkResult& written) {
+  // Nothing was sent, or the user ended it: the link is as it was.
+  if (!written.ok() && (written.failure().fault == LinkFault::kPoseUnsafe ||
+                        written.failure().fault == LinkFault::kNoSuchPose ||
+                        written.failure().fault == LinkFault::kCancelled))
+    return;
+  document.linkFailed = !written.ok();
+  if (!written.ok() && written.failure().fault == LinkFault::kRecordNotWritten) {
+    document.cardFolder.clear();
+    document.settings().WriteText(setting::kCardFolder, "");
+  }
+}
+
+LinkResult SendRecord(MotionDocument& document, const LinkSession& link, int index,
+                      const SleepFunction& sleep) {
+  RecordSend send;
+  if (LinkResult prepared = PrepareRecord(document, link, index, send); !prepared) return prepared;
+  LinkResult written = WriteRecord(send, sleep);
+  FollowRecordWrite(document, written);
+  return written;
+}
+
+bool ClearPoseFile(const MotionDocument& document, const LinkSession& link) {
+  return ClearPoseFile(ChooseRecordTarget(document, link));
+}
+
+bool ClearPoseFile(const RecordTarget& target) {
   const std::string zeros(kPoseRecordSize, '\0');
-  const RecordTarget target = ChooseRecordTarget(document);
   if (target.kind == RecordTarget::Kind::kFlashAir) {
     // Tidying up as the link ends: a card that has gone has said so before.
-    (void)FlashAirUpload(FlashAirCardOf(document), kPoseFileName, zeros);
+    (void)FlashAirUpload(target.card, kPoseFileName, zeros);
     return false;
   }
   if (target.folder.empty()) return false;

@@ -5,7 +5,6 @@
 #include "platform/program_location.h"
 #include "platform/simulator_channel.h"
 #include "platform/temporary_folder.h"
-#include "ui/messages.h"
 
 namespace kz {
 namespace {
@@ -33,42 +32,39 @@ std::string SimulatorPath(const MotionDocument& document) {
   return folder + kPathSeparator + kSimulatorExecutable;
 }
 
-void RememberSimulator(MotionDocument& document, const std::string& exePath) {
+void RememberSimulator(MotionDocument& document, LinkSession& link, const std::string& exePath) {
   // The folder is stored without its final separator, also when the path
   // came with two in a row; the root keeps its one.
   std::string chosenFolder = exePath.substr(0, exePath.rfind(kPathSeparator) + 1);
   while (chosenFolder.size() > 1 && chosenFolder.back() == kPathSeparator) chosenFolder.pop_back();
   document.settings().WriteText(setting::kSimulatorFolder, chosenFolder);
-  if (document.remoteFolder.empty()) document.remoteFolder = TemporaryFolder();
+  if (link.simulator.exchangeFolder.empty()) link.simulator.exchangeFolder = TemporaryFolder();
 }
 
-bool LaunchSimulator(MotionDocument& document, Prompts& prompts, const std::string& exePath,
-                     const SleepFunction& sleep) {
+LinkResult StartSimulator(LinkSession& link, const std::string& exePath,
+                          const SleepFunction& sleep) {
   const auto pid = SpawnProcess(exePath, {kSimulatorExecutable, "-m"});
-  if (!pid) {
-    prompts.ShowMessage(kMsgSimulatorFailed, BoxKind::kOk);
-    return false;
-  }
+  if (!pid) return Failed(LinkFault::kSimulatorNotStarted);
   // Reaped whenever it ends: after the close request, or when the user
   // closes it.
   ReapWhenEnded(*pid);
-  document.simProcess = *pid;
-  for (int attempt = 0; attempt < kSearchTries && !document.simulatorFound; ++attempt) {
+  link.simulator.process = *pid;
+  for (int attempt = 0; attempt < kSearchTries && !link.simulator.found; ++attempt) {
     sleep(kSearchWaitMs);
-    document.simulatorFound = SimulatorSocketExists(*pid);
+    link.simulator.found = SimulatorSocketExists(*pid);
   }
-  return true;
+  return {};
 }
 
-void CloseSimulator(MotionDocument& document) {
-  if (!document.simProcess) return;
-  if (document.simulatorFound) PostToSimulator(*document.simProcess, kSimCloseRequest);
-  document.simulatorFound = false;
+void CloseSimulator(LinkSession& link) {
+  if (!link.simulator.process) return;
+  if (link.simulator.found) PostToSimulator(*link.simulator.process, kSimCloseRequest);
+  link.simulator.found = false;
 }
 
-void NotifySimulator(const MotionDocument& document, int value) {
-  if (document.simulatorFound && document.simProcess)
-    PostToSimulator(*document.simProcess, static_cast<std::uint16_t>(value));
+void NotifySimulator(const LinkSession& link, int value) {
+  if (link.simulator.found && link.simulator.process)
+    PostToSimulator(*link.simulator.process, static_cast<std::uint16_t>(value));
 }
 
 }  // namespace kz

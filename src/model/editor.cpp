@@ -55,7 +55,6 @@ void LoadLinkSettings(MotionDocument& document) {
   document.useFlashAir = file.ReadBool(setting::kFlashAir);
   document.flashAirHost = file.ReadText(setting::kFlashAirHost);
   document.cardFolder = file.ReadText(setting::kCardFolder);
-  document.simProcess.reset();
 }
 
 void LoadEditorSettings(MotionDocument& document) {

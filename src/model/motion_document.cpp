@@ -11,9 +11,4 @@ MotionDocument::MotionDocument(Settings settings)
 MotionDocument::MotionDocument(std::string iniPath)
     : MotionDocument(Settings(std::move(iniPath))) {}
 
-MotionDocument::~MotionDocument() {
-  if (clearPoseFile) clearPoseFile(*this);
-  if (simProcess && closeSimulator) closeSimulator(*this);
-}
-
 }  // namespace kz

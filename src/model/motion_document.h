@@ -3,7 +3,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,9 +25,6 @@ class MotionDocument {
   explicit MotionDocument(Settings settings);
   // The same on the settings file at `iniPath`, read here.
   explicit MotionDocument(std::string iniPath);
-  // Clears the card's pose file and closes a launched simulator (through the
-  // hooks the robot link installs), then releases everything.
-  ~MotionDocument();
 
   MotionDocument(const MotionDocument&) = delete;
   MotionDocument& operator=(const MotionDocument&) = delete;
@@ -59,7 +55,6 @@ class MotionDocument {
   std::int32_t defaultHoldTime = 60;
   std::uint32_t defaultLedColor = 0x000080FF;
   std::string cardFolder;
-  std::string remoteFolder;
   bool useFlashAir = false;
   std::string flashAirHost = "flashair";  // "host" or "host:port" of the Wi-Fi card
   bool powerCheck = false;
@@ -68,8 +63,6 @@ class MotionDocument {
   // A setup file chosen for this run only: it stands in for the one
   // in the settings until the user picks another.
   std::optional<std::string> setupOverride;
-  std::optional<int> simProcess;  // process id of the launched simulator
-  bool simulatorFound = false;    // the simulator's socket was found
   // The last exchange with the robot's card failed (it did not answer, or
   // could not be written): the link is shown as failed, not as on, until an
   // exchange succeeds or the user ends the link.
@@ -81,11 +74,6 @@ class MotionDocument {
   std::int32_t maxPose = 180;
   std::vector<RecognitionWord> words;
   bool wordsLoaded = false;  // "Ninshiki.csv" is read once per document
-
-  // Filled in by the robot link. Clearing the card's pose file and closing
-  // the simulator happen when the document goes away.
-  std::function<void(MotionDocument&)> clearPoseFile;
-  std::function<void(MotionDocument&)> closeSimulator;
 
  private:
   std::shared_ptr<Settings> settings_;

@@ -9,6 +9,7 @@
 #include "fakes/arrange_motion.h"
 #include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
+#include "link/link_session.h"
 #include "model/editor.h"
 #include "model/motion_document.h"
 #include "platform/text_encoding.h"
@@ -71,6 +72,7 @@ class EditorFixture : public ::testing::Test {
   ScriptedUi ui;
   EditorUi editor = ui.ui();
   std::unique_ptr<MotionDocument> document;
+  LinkSession link;
 };
 
 }  // namespace kz::testing

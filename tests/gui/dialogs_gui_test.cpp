@@ -110,7 +110,8 @@ class DialogsGuiTest : public ::testing::Test {
 };
 
 TEST_F(DialogsGuiTest, TheLedDialog) {
-  CLedDlg logic(*document, editor, [] {});
+  CLedDlg logic(
+      *document, editor, [] {}, [] { return true; });
   Open(logic);
   EXPECT_EQ(host->windowTitle(), QString("LED詳細設定"));
   ExpectControls<SwatchButton>({1057, 1058, 1059});
@@ -225,7 +226,8 @@ TEST_F(DialogsGuiTest, TheParameterDialog) {
 // controls to them, and the dialogs still hold everything.
 TEST_F(DialogsGuiTest, InEnglishEveryTextFitsToo) {
   ScopedLanguage english(Language::kEnglish);
-  CLedDlg led(*document, editor, [] {});
+  CLedDlg led(
+      *document, editor, [] {}, [] { return true; });
   Open(led);
   EXPECT_EQ(host->windowTitle(), QString("LED Details"));
   EXPECT_EQ(Text(1066), "Convert a program...");

@@ -4,7 +4,12 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "fakes/gui/editor_window_fixture.h"
 #include "fakes/loopback_server.h"
@@ -50,11 +55,13 @@ TEST_F(LinkStatusGuiTest, ACardThatDiesUnderASendEndsTheLinkInBothLanguages) {
     EXPECT_TRUE(StatusTexts().contains(c.notLinked)) << StatusTexts().join('|').toStdString();
 
     Click(ctl::kRemoteConnection);
+    SettleLink();
     ASSERT_TRUE(Get<QCheckBox>(ctl::kRemoteConnection).isChecked());
     EXPECT_TRUE(StatusTexts().contains(c.on)) << StatusTexts().join('|').toStdString();
 
     card.reset();
     Click(ctl::kRemoteSend);
+    SettleLink();
     ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgFlashAirFailed)) << "one box for the one failure";
     EXPECT_FALSE(ui.shown[0].details.empty());
     EXPECT_FALSE(Get<QCheckBox>(ctl::kRemoteConnection).isChecked());
@@ -63,6 +70,52 @@ TEST_F(LinkStatusGuiTest, ACardThatDiesUnderASendEndsTheLinkInBothLanguages) {
     EXPECT_TRUE(StatusTexts().contains(c.failed)) << StatusTexts().join('|').toStdString();
     ui.shown.clear();
   }
+}
+
+// The card is asked on the link's worker: while it takes its time the
+// window goes on answering events, says what is under way, and can cancel
+// it. A cancelled send shows no box and leaves the link on.
+TEST_F(LinkStatusGuiTest, ASlowCardNeverFreezesTheWindowAndASendCanBeCancelled) {
+  std::atomic<int> answerAfterMs{0};
+  CannedCard card([&](const CannedCard::Request&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(answerAfterMs.load()));
+    return CannedCard::Reply(200, "SUCCESS");
+  });
+  Start("[REMOTE]\nFLASH_AIR=1\nFLASH_AIR_HOST=" + card.host() + "\n");
+  ui.answers.push_back(Button::kYes);
+  Click(ctl::kOriginPose);
+  Click(ctl::kRemoteConnection);
+  SettleLink();
+  ASSERT_TRUE(Get<QCheckBox>(ctl::kRemoteConnection).isChecked());
+  ui.shown.clear();
+
+  answerAfterMs = 2000;
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(10);
+  Click(ctl::kRemoteSend);
+  QTest::qWait(500);
+  EXPECT_GE(ticks, 5) << "the timer kept firing while the card was asked";
+  EXPECT_FALSE(logic->LinkUnderway().empty());
+  EXPECT_TRUE(StatusTexts().contains(QString::fromStdString(logic->LinkUnderway()) + "..."))
+      << StatusTexts().join('|').toStdString();
+  QPushButton& cancel = window->status().cancelButton();
+  ASSERT_TRUE(cancel.isVisible());
+
+  // Another request meanwhile waits: the click is refused, the box unticked again.
+  Click(ctl::kReplay);
+  EXPECT_FALSE(Get<QCheckBox>(ctl::kReplay).isChecked());
+  EXPECT_FALSE(document()->playing);
+
+  QTest::mouseClick(&cancel, Qt::LeftButton);
+  SettleLink();
+  EXPECT_TRUE(logic->LinkUnderway().empty());
+  EXPECT_FALSE(cancel.isVisible());
+  EXPECT_THAT(ui.shown, IsEmpty()) << "the user ended it: no box";
+  EXPECT_NE(logic->LastResult(), "送信しました") << "the send did not complete";
+  EXPECT_TRUE(Get<QCheckBox>(ctl::kRemoteConnection).isChecked());
+  EXPECT_FALSE(document()->linkFailed);
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ class StandCheckGuiTest : public EditorWindowGuiTest {
     Click(ctl::kOriginPose);
     Click(ctl::kAddPose);
     Click(ctl::kRemoteConnection);
+    SettleLink();
     ASSERT_TRUE(Get<QCheckBox>(ctl::kRemoteConnection).isChecked());
     ui.shown.clear();
   }
@@ -62,12 +63,14 @@ class StandCheckGuiTest : public EditorWindowGuiTest {
   std::string ProgramOfMotion() {
     ProgramOptions options;
     options.standardValues = *document()->standardValues;
-    return folder.Write("RUN.KM4", BuildProgramText(document()->session.motion(), options).value_or(""));
+    return folder.Write("RUN.KM4",
+                        BuildProgramText(document()->session.motion(), options).value_or(""));
   }
 
   std::size_t Requests() { return card.requests().size(); }
   void Unlink() {
     Click(ctl::kRemoteConnection);
+    SettleLink();
     ASSERT_FALSE(Get<QCheckBox>(ctl::kRemoteConnection).isChecked());
     ui.shown.clear();
   }
@@ -125,12 +128,14 @@ TEST_F(StandCheckGuiTest, AMotionStandingStillIsNotAsked) {
 
   const std::size_t requests = Requests();
   Click(ctl::kRemoteSend);
+  SettleLink();
   EXPECT_GT(Requests(), requests) << "sent";
 
   Unlink();
   const std::size_t beforeRun = Requests();
   ui.fileAnswers.push_back(FileDialogAnswer{program, false});
   Click(ctl::kDirectExecute);
+  SettleLink();
   EXPECT_EQ(ui.fileRequests.size(), 2u);
   EXPECT_GT(Requests(), beforeRun) << "the program went onto the card";
   EXPECT_THAT(ui.shownIds(), IsEmpty());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
@@ -22,6 +23,7 @@ class EditorWindowGuiTest : public ::testing::Test {
  protected:
   void Start(const std::string& ini = "") {
     folder.Write("KZMotion.ini", ini);
+    window.reset();  // a window of a previous start goes before its logic
     logic = std::make_unique<CKZMotionDlg>(folder.Path("KZMotion.ini"), ui, ui);
     logic->document()->setupOverride = KZ_SOURCE_DIR "/samples/STARTUP.XML";
     window = std::make_unique<EditorWindow>(*logic, ui);
@@ -46,6 +48,14 @@ class EditorWindowGuiTest : public ::testing::Test {
   }
   void Click(int id) { QTest::mouseClick(window->Widget(id), Qt::LeftButton); }
   QLineEdit& Field(int id) { return Get<QLineEdit>(id); }
+  // Runs the window's events until the robot link has nothing under way and
+  // its outcome has been followed (at most 30 s): its requests run on a
+  // worker, their outcome comes back through the event loop.
+  void SettleLink() {
+    EXPECT_TRUE(QTest::qWaitFor([this] { return logic->LinkUnderway().empty(); }, 30000))
+        << "the link is still busy with " << logic->LinkUnderway();
+    QCoreApplication::processEvents();
+  }
   MotionDocument* document() { return logic->document(); }
 
   TempFolder folder;
