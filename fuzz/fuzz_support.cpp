@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -117,8 +118,9 @@ void CheckPoseCheck(const Pose& pose) {
 }
 
 std::unique_ptr<MotionDocument> NewDocument(const StandardValues& standard) {
-  auto document = std::make_unique<MotionDocument>(ScratchFolder::Get().Path("absent.ini"));
-  document->settingsReadOnly = true;
+  // Read-only settings: a target never writes a settings file.
+  auto document =
+      std::make_unique<MotionDocument>(Settings(ScratchFolder::Get().Path("absent.ini"), true));
   document->standardValues = standard;
   return document;
 }

@@ -78,7 +78,7 @@ Motion OutOfRangeMotion() {
 // writers that take one.
 std::unique_ptr<MotionDocument> SampleDocument(int count) {
   auto document = NewDocument(SampleStandardValues());
-  document->motion = SampleMotion(count);
+  document->session.PutMotion(SampleMotion(count), 0, std::string(), FileMark::kSaved);
   return document;
 }
 
@@ -133,9 +133,9 @@ std::vector<std::string> Records() {
   model2->kazoModel = 2;
   model2->slowCheck = true;
   const Motion outOfRange = OutOfRangeMotion();
-  return {PoseRecord(motion->motion.poses[1], PoseRecordOptionsOf(*motion)),
-          PoseRecord(model2->motion.poses[2], PoseRecordOptionsOf(*model2)),
-          CaptureRecord(motion->motion.poses[2].servo),
+  return {PoseRecord(motion->session.motion().poses[1], PoseRecordOptionsOf(*motion)),
+          PoseRecord(model2->session.motion().poses[2], PoseRecordOptionsOf(*model2)),
+          CaptureRecord(motion->session.motion().poses[2].servo),
           CaptureRecord({}, 0),
           CommandRecord(904),
           CaptureRecord(outOfRange.poses[0].servo),
@@ -145,7 +145,8 @@ std::vector<std::string> Records() {
 std::vector<std::string> SetupFiles() {
   std::vector<std::string> files = {SampleSetupText()};
   const auto document = SampleDocument(12);
-  if (const auto image = BuildBinaryProgram(document->motion, BinaryProgramOptionsOf(*document), 0))
+  if (const auto image =
+          BuildBinaryProgram(document->session.motion(), BinaryProgramOptionsOf(*document), 0))
     files.push_back(*image);
   return files;
 }
