@@ -5,7 +5,6 @@
 #include "link/capture.h"
 #include "link/remote_connection.h"
 #include "link/send_to_robot.h"
-#include "link/simulator.h"
 #include "platform/file_io.h"
 
 namespace kz {
@@ -45,11 +44,6 @@ bool CheckFlashAirCard(MotionDocument& document, Prompts& prompts) {
 bool OpenRemoteConnection(MotionDocument& document, const LinkSession& link, Prompts& prompts,
                           const SleepFunction& sleep) {
   return Shown(prompts, ConnectRemote(document, link, sleep));
-}
-
-bool LaunchSimulator(LinkSession& link, Prompts& prompts, const std::string& exePath,
-                     const SleepFunction& sleep) {
-  return Shown(prompts, StartSimulator(link, exePath, sleep));
 }
 
 std::optional<std::string> TakeCapture(MotionDocument& document, const LinkSession& link,

@@ -40,11 +40,6 @@ bool CheckFlashAirCard(MotionDocument& document, Prompts& prompts);
 bool OpenRemoteConnection(MotionDocument& document, const LinkSession& link, Prompts& prompts,
                           const SleepFunction& sleep = SleepMilliseconds);
 
-// Starts the simulator at `exePath` (StartSimulator); message 189 when it
-// could not be started.
-bool LaunchSimulator(LinkSession& link, Prompts& prompts, const std::string& exePath,
-                     const SleepFunction& sleep = SleepMilliseconds);
-
 // A capture that holds servo values (TakeCapture); nullopt after 153, the
 // card's failure, or 171 when the robot has captured nothing yet.
 std::optional<std::string> TakeCapture(MotionDocument& document, const LinkSession& link,

@@ -1,8 +1,10 @@
 #include "commands/simulator_commands.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 
-#include "commands/robot_link.h"
+#include "dialogs/link_failure_box.h"
 #include "link/simulator.h"
 #include "platform/file_io.h"
 #include "platform/text_encoding.h"
@@ -33,12 +35,37 @@ void SwitchOn(MotionDocument& document, EditorUi& ui, LinkSession& link) {
     const auto answer = ui.dialogs.AskFile(request);
     path = answer ? answer->path : std::string();
   }
-  if (path.empty() || !LaunchSimulator(link, ui.prompts, path)) {
+  const std::optional<int> pid = path.empty() ? std::nullopt : SpawnSimulator(path);
+  if (!pid) {
+    if (!path.empty()) ShowLinkFailure(ui.prompts, Failed(LinkFault::kSimulatorNotStarted));
     ui.controls.SetChecked(ctl::kSimulator, false);
     return;
   }
-  RememberSimulator(document, link, path);
-  SetSimulatorControls(document, ui.controls, true);
+  link.simulator.process = *pid;
+  link.simulator.found = false;
+  // The search for its socket runs on the worker: the window goes on
+  // answering meanwhile, and the user may cancel it.
+  auto found = std::make_shared<bool>(false);
+  Controls& controls = ui.controls;
+  link.Run(
+      Localized({"シミュレーター起動中", "Starting the simulator"}),
+      [pid = *pid, found, sleep = link.Sleep()] {
+        *found = AwaitSimulatorSocket(pid, sleep);
+        return LinkResult();
+      },
+      [&document, &controls, &link, path, found](const LinkResult& started) {
+        // Cancelled: the box goes back; the process, never found, is left
+        // for the user to close.
+        if (!started) {
+          controls.SetChecked(ctl::kSimulator, false);
+          return false;
+        }
+        // A socket that never appeared still leaves the simulator on.
+        link.simulator.found = *found;
+        RememberSimulator(document, link, path);
+        SetSimulatorControls(document, controls, true);
+        return true;
+      });
 }
 
 }  // namespace

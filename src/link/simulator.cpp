@@ -41,19 +41,20 @@ void RememberSimulator(MotionDocument& document, LinkSession& link, const std::s
   if (link.simulator.exchangeFolder.empty()) link.simulator.exchangeFolder = TemporaryFolder();
 }
 
-LinkResult StartSimulator(LinkSession& link, const std::string& exePath,
-                          const SleepFunction& sleep) {
+std::optional<int> SpawnSimulator(const std::string& exePath) {
   const auto pid = SpawnProcess(exePath, {kSimulatorExecutable, "-m"});
-  if (!pid) return Failed(LinkFault::kSimulatorNotStarted);
   // Reaped whenever it ends: after the close request, or when the user
   // closes it.
-  ReapWhenEnded(*pid);
-  link.simulator.process = *pid;
-  for (int attempt = 0; attempt < kSearchTries && !link.simulator.found; ++attempt) {
+  if (pid) ReapWhenEnded(*pid);
+  return pid;
+}
+
+bool AwaitSimulatorSocket(int pid, const SleepFunction& sleep) {
+  for (int attempt = 0; attempt < kSearchTries; ++attempt) {
     sleep(kSearchWaitMs);
-    link.simulator.found = SimulatorSocketExists(*pid);
+    if (SimulatorSocketExists(pid)) return true;
   }
-  return {};
+  return false;
 }
 
 void CloseSimulator(LinkSession& link) {

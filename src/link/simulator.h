@@ -1,8 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
-#include "link/link_failure.h"
 #include "link/link_session.h"
 #include "model/motion_document.h"
 #include "platform/sleep.h"
@@ -20,17 +20,17 @@ inline constexpr const char* kSimulatorExecutable = "KZSimulator";
 // its own folder (where `cmake --install` puts KZSimulator). Not checked.
 std::string SimulatorPath(const MotionDocument& document);
 
-// Starts the executable at `exePath` with "-m" and waits up to 100 x 100 ms
-// for its socket. The process is reaped whenever it ends. Fails as
-// kSimulatorNotStarted when it could not be started; succeeds also when the
-// socket never appeared.
-LinkResult StartSimulator(LinkSession& link, const std::string& exePath,
-                          const SleepFunction& sleep = SleepMilliseconds);
+// Starts the executable at `exePath` with "-m". The process is reaped
+// whenever it ends. nullopt when it could not be started.
+std::optional<int> SpawnSimulator(const std::string& exePath);
+
+// Waits up to 100 x 100 ms for the socket of the simulator `pid`; whether it
+// appeared. Touches nothing else, so that it can run on the link's worker.
+bool AwaitSimulatorSocket(int pid, const SleepFunction& sleep);
 
 // After a start from `exePath`: its folder is remembered (without its final
 // separator) and the records go through the temporary folder.
-void RememberSimulator(MotionDocument& document, LinkSession& link,
-                       const std::string& exePath);
+void RememberSimulator(MotionDocument& document, LinkSession& link, const std::string& exePath);
 
 // Sends the close request to a known simulator and forgets it.
 void CloseSimulator(LinkSession& link);

@@ -1,6 +1,8 @@
 // The window shows the robot link as it is: a card that dies under a send
 // unticks "リモート接続" and the status bar says that the link failed.
 #include <gmock/gmock.h>
+#include <signal.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -8,6 +10,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -116,6 +119,49 @@ TEST_F(LinkStatusGuiTest, ASlowCardNeverFreezesTheWindowAndASendCanBeCancelled) 
   EXPECT_NE(logic->LastResult(), "送信しました") << "the send did not complete";
   EXPECT_TRUE(Get<QCheckBox>(ctl::kRemoteConnection).isChecked());
   EXPECT_FALSE(document()->linkFailed);
+}
+
+// A simulator whose socket never appears is waited for on the link's
+// worker: the window goes on answering events, says what is under way, and
+// the wait can be cancelled, the simulator box then cleared again.
+TEST_F(LinkStatusGuiTest, ASimulatorStartIsWaitedForOffTheWindowAndCanBeCancelled) {
+  // Stands in for the simulator: it runs, tells its process id, and never
+  // opens a socket.
+  std::filesystem::create_directories(folder.Path("sim"));
+  folder.Write("sim/KZSimulator",
+               "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/pid\"\nexec sleep 60\n");
+  ASSERT_EQ(::chmod(folder.Path("sim/KZSimulator").c_str(), 0755), 0);
+  Start("[SIMULATOR]\nFOLDER_PATH=" + folder.Path("sim") + "\n");
+
+  // Ticks counted only while the start is under way.
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (!logic->LinkUnderway().empty()) ++ticks;
+  });
+  timer.start(10);
+  Click(ctl::kSimulator);
+  QTest::qWait(500);
+  EXPECT_GE(ticks, 5) << "the timer kept firing while the socket was looked for";
+  EXPECT_FALSE(logic->LinkUnderway().empty());
+  QPushButton& cancel = window->status().cancelButton();
+  ASSERT_TRUE(cancel.isVisible());
+
+  // Another link command meanwhile is refused, its box unticked again.
+  Click(ctl::kRemoteConnection);
+  EXPECT_FALSE(Get<QCheckBox>(ctl::kRemoteConnection).isChecked());
+
+  QTest::mouseClick(&cancel, Qt::LeftButton);
+  SettleLink();
+  EXPECT_FALSE(cancel.isVisible());
+  EXPECT_THAT(ui.shown, IsEmpty()) << "the user ended it: no box";
+  EXPECT_FALSE(Get<QCheckBox>(ctl::kSimulator).isChecked());
+  EXPECT_TRUE(window->IsEnabled(ctl::kRemoteConnection));
+  EXPECT_TRUE(window->IsEnabled(ctl::kDirectExecute));
+
+  const std::string pid = folder.Read("sim/pid");
+  ASSERT_NE(pid, "<missing>");
+  ::kill(std::stoi(pid), SIGKILL);
 }
 
 }  // namespace
