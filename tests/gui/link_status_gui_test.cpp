@@ -132,6 +132,14 @@ TEST_F(LinkStatusGuiTest, ASimulatorStartIsWaitedForOffTheWindowAndCanBeCancelle
                "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/pid\"\nexec sleep 60\n");
   ASSERT_EQ(::chmod(folder.Path("sim/KZSimulator").c_str(), 0755), 0);
   Start("[SIMULATOR]\nFOLDER_PATH=" + folder.Path("sim") + "\n");
+  // It never ends by itself: it goes whatever the test's outcome.
+  struct EndStandIn {
+    const TempFolder& folder;
+    ~EndStandIn() {
+      const std::string pid = folder.Read("sim/pid");
+      if (pid != "<missing>") ::kill(std::stoi(pid), SIGKILL);
+    }
+  } endStandIn{folder};
 
   // Ticks counted only while the start is under way.
   int ticks = 0;
@@ -158,10 +166,6 @@ TEST_F(LinkStatusGuiTest, ASimulatorStartIsWaitedForOffTheWindowAndCanBeCancelle
   EXPECT_FALSE(Get<QCheckBox>(ctl::kSimulator).isChecked());
   EXPECT_TRUE(window->IsEnabled(ctl::kRemoteConnection));
   EXPECT_TRUE(window->IsEnabled(ctl::kDirectExecute));
-
-  const std::string pid = folder.Read("sim/pid");
-  ASSERT_NE(pid, "<missing>");
-  ::kill(std::stoi(pid), SIGKILL);
 }
 
 }  // namespace
