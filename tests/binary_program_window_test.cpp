@@ -139,7 +139,7 @@ TEST_F(BinaryProgramWindowTest, ACardsImageIsPatchedForTheWordTypedWithoutTheWor
   EXPECT_THAT(ui.modalTemplates, ElementsAre(CNinshikiDlg::kTemplateId, CDryRunDlg::kTemplateId));
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgBinaryWritten)) << "no box about the word file";
   EXPECT_FALSE(listEnabled);
-  const std::string said = SystemText(MessageText(kMsgWordsReadFailed));
+  const std::string said(MessageText(kMsgWordsReadFailed));
   EXPECT_EQ(note.find(said), 0u) << note;
   EXPECT_EQ(note.find(said, 1), std::string::npos) << "said once";
   EXPECT_NE(note.find(folder.Path("Ninshiki.csv")), std::string::npos) << "the file is named";

@@ -152,8 +152,8 @@ TEST_F(DialogNumberFieldsTest, EachFieldTakesAWholeNumberWithinItsRangeAndRefuse
       EXPECT_FALSE(Run([&] { return row.open(*this); }, std::move(steps)));
       ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgValueOutOfRange));
       EXPECT_EQ(ui.shown[0].kind, BoxKind::kExclamation);
-      EXPECT_THAT(ui.shown[0].args, ElementsAre(SystemText(row.caption), std::to_string(row.lower),
-                                                std::to_string(row.upper)));
+      EXPECT_THAT(ui.shown[0].args,
+                  ElementsAre(row.caption, std::to_string(row.lower), std::to_string(row.upper)));
       EXPECT_EQ(row.stored(*this), before);
       EXPECT_EQ(folder.Read("KZMotion.ini"), settings) << "no setting written";
       EXPECT_FALSE(document->session.IsModified());

@@ -43,12 +43,10 @@ TEST_F(DryRunCommandsTest, AWrittenProgramIsShownUntilTheUserUnticksTheBox) {
   ASSERT_TRUE(WriteMotionProgram(*document, editor));
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgProgramWritten)) << "no warning";
   EXPECT_THAT(ui.modalTemplates, ElementsAre(CDryRunDlg::kTemplateId));
-  const std::string timeline =
-      Cp932ToUtf8(ui.modalControls.Text(ctl::kDryRunTimeline)).value_or("");
+  const std::string timeline = ui.modalControls.Text(ctl::kDryRunTimeline);
   EXPECT_THAT(timeline, HasSubstr("移動 ポーズ1"));
   EXPECT_THAT(timeline, HasSubstr("移動 ポーズ2"));
-  EXPECT_THAT(Cp932ToUtf8(ui.modalControls.Text(ctl::kDryRunSummary)).value_or(""),
-              HasSubstr("最後まで"));
+  EXPECT_THAT(ui.modalControls.Text(ctl::kDryRunSummary), HasSubstr("最後まで"));
   EXPECT_EQ(Setting(), "0") << "unticked, remembered";
 
   ui.fileAnswers = {FileDialogAnswer{folder.Path("walk.KM4"), false}};
@@ -76,12 +74,11 @@ TEST_F(DryRunCommandsTest, AProgramThatFailsInAPostureIsReportedAndShownThere) {
   EXPECT_EQ(ui.shown[0].kind, BoxKind::kExclamation);
   char offset[16];
   std::snprintf(offset, sizeof offset, "0x%08x", arrayLine);
-  EXPECT_THAT(Cp932ToUtf8(ui.shown[0].args.at(0)).value_or(""), HasSubstr(offset));
+  EXPECT_THAT(ui.shown[0].args.at(0), HasSubstr(offset));
   EXPECT_THAT(ui.modalTemplates, ElementsAre(CDryRunDlg::kTemplateId))
       << "shown despite the setting";
   EXPECT_EQ(ui.modalControls.SelectedListItem(ctl::kDryRunPosture), 1) << "on the ground posture";
-  EXPECT_THAT(Cp932ToUtf8(ui.modalControls.Text(ctl::kDryRunSummary)).value_or(""),
-              HasSubstr("止まります"));
+  EXPECT_THAT(ui.modalControls.Text(ctl::kDryRunSummary), HasSubstr("止まります"));
   EXPECT_EQ(Setting(), "0");
 }
 
@@ -91,15 +88,13 @@ TEST_F(DryRunCommandsTest, ALongRunListsItsFirstEventsAndHowManyMore) {
   ui.modalCommands = {kIdOk};
   ReviewProgramText(*document, editor, folder.Path("moves.KM4"));
   ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgDryRunFailed));
-  const std::string timeline =
-      Cp932ToUtf8(ui.modalControls.Text(ctl::kDryRunTimeline)).value_or("");
+  const std::string timeline = ui.modalControls.Text(ctl::kDryRunTimeline);
   const auto lines = std::count(timeline.begin(), timeline.end(), '\n');
   EXPECT_EQ(lines, CDryRunDlg::kShownEvents + 2) << "then how many more, and the stop";
   EXPECT_THAT(timeline, HasSubstr("… ほか " +
                                   std::to_string(kDryRunEventLimit + 1 - CDryRunDlg::kShownEvents) +
                                   " 件\n"));
-  EXPECT_THAT(Cp932ToUtf8(ui.modalControls.Text(ctl::kDryRunSummary)).value_or(""),
-              HasSubstr("動作が 200000 回を超える"));
+  EXPECT_THAT(ui.modalControls.Text(ctl::kDryRunSummary), HasSubstr("動作が 200000 回を超える"));
 }
 
 TEST_F(DryRunCommandsTest, AProgramThatCannotBeReadAgainIsPassedOver) {

@@ -238,7 +238,7 @@ TEST_F(EditorTest, TypedValuesOutsideTheirSpinsRangeAreRefusedAndNothingIsStored
     EXPECT_FALSE(CommitEditor(*document, editor)) << c.typed;
     ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgValueOutOfRange)) << c.typed;
     EXPECT_THAT(ui.shown[0].args,
-                ElementsAre(SystemText(c.name), std::to_string(c.lower), std::to_string(c.upper)));
+                ElementsAre(c.name, std::to_string(c.lower), std::to_string(c.upper)));
     EXPECT_EQ(
         FormatMessage(kMsgValueOutOfRange, {c.name, ui.shown[0].args[1], ui.shown[0].args[2]}),
         std::string("[") + c.name + "]の値が正しくありません。\n" + std::to_string(c.lower) +

@@ -26,7 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::string KindText(int kind, int status = 0) {
-  return *Utf8ToCp932(FormatMessage(kind, {std::to_string(status)}));
+  return FormatMessage(kind, {std::to_string(status)});
 }
 
 double SecondsSince(Clock::time_point start) {

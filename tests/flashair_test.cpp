@@ -43,9 +43,9 @@ std::string ExpectedBody(std::string_view name, std::string_view data) {
   return body;
 }
 
-// The Japanese kind of failure that message 166 carries, as system text.
+// The Japanese kind of failure that message 166 carries.
 std::string KindText(int kind, int status = 0) {
-  return *Utf8ToCp932(FormatMessage(kind, {std::to_string(status)}));
+  return FormatMessage(kind, {std::to_string(status)});
 }
 
 // kzcard's server on loopback, with a folder ADDON at the card's root, and
@@ -260,8 +260,7 @@ TEST(FlashAirUnreachable, EveryOperationFailsWithTheClientsWordsAndShowsNothing)
   ASSERT_EQ(ui.shownIds(), std::vector<int>{kMsgFlashAirFailed});
   EXPECT_EQ(ui.shown[0].details, results[0].failure().details);
   EXPECT_EQ(LinkFailureText(results[0].failure()),
-            SystemText("FlashAirとの通信に失敗しました[接続できません]\n") +
-                results[0].failure().details);
+            "FlashAirとの通信に失敗しました[接続できません]\n" + results[0].failure().details);
 }
 
 TEST(HttpClient, ACardThatStopsAnsweringEndsTheRequest) {

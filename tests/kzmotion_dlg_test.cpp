@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "commands/undo_commands.h"
-#include "fakes/counting_settings_store.h"
 #include "fakes/arrange_motion.h"
+#include "fakes/counting_settings_store.h"
 #include "fakes/loopback_server.h"
 #include "fakes/scripted_ui.h"
 #include "fakes/temp_folder.h"
@@ -160,13 +160,13 @@ TEST_F(EditorWindowTest, CommandsRefuseAFieldsTextThatCannotBeTaken) {
     const Motion before = document().session.motion();
     ui.SetText(c.field, c.typed);
     window->OnEvent(ui, c.field, ControlEvent::kEditingFinished);
-    EXPECT_EQ(Cp932ToUtf8(ui.at(c.field).refusedTip),
+    EXPECT_EQ(ui.at(c.field).refusedTip,
               std::string(c.name) + ": " + c.lower + "～" + c.upper + "の整数")
         << c.what;
     ui.fileAnswers = {FileDialogAnswer{folder.Path("MOTION.KM4"), false}};
     Click(c.command);
     ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgValueOutOfRange)) << c.what;
-    EXPECT_THAT(ui.shown[0].args, ElementsAre(SystemText(c.name), c.lower, c.upper)) << c.what;
+    EXPECT_THAT(ui.shown[0].args, ElementsAre(c.name, c.lower, c.upper)) << c.what;
     EXPECT_EQ(ui.focus, c.field) << c.what;
     EXPECT_EQ(document().session.motion(), before) << c.what;
     EXPECT_EQ(ui.Text(c.field), c.typed) << c.what;

@@ -92,8 +92,8 @@ TEST_F(LedDlgTest, OpeningShowsTheCurrentPosesPatterns) {
   }
   const auto& list = dialog().lists.at(led::kPatterns);
   ASSERT_EQ(list.size(), 64u);
-  EXPECT_EQ(list[0], SystemText("パターン0"));
-  EXPECT_EQ(list[63], SystemText("パターン63"));
+  EXPECT_EQ(list[0], "パターン0");
+  EXPECT_EQ(list[63], "パターン63");
 }
 
 TEST_F(LedDlgTest, ThePatternListFollowsTheSettingWithinWhatAnEyeCanHold) {

@@ -95,7 +95,7 @@ class LinkFailureTest : public EditorFixture {
   // The one box of a failure of the card itself, with the client's words.
   void ExpectOneCardFailureBox(const char* kind) {
     ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgFlashAirFailed));
-    EXPECT_EQ(Cp932ToUtf8(ui.shown[0].args.at(0)).value_or("?").rfind(kind, 0), 0u);
+    EXPECT_EQ(ui.shown[0].args.at(0).rfind(kind, 0), 0u);
     EXPECT_FALSE(ui.shown[0].details.empty()) << "the HTTP client's words";
     EXPECT_TRUE(document->linkFailed);
   }

@@ -79,16 +79,15 @@ TEST_F(NinshikiDlgTest, OkTakesOnlyAnIntegerFrom1To472) {
     EXPECT_EQ(dialog.recognitionNumber, 5) << c.typed;
     ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgValueOutOfRange)) << c.typed;
     EXPECT_EQ(ui.shown[0].kind, BoxKind::kExclamation);
-    EXPECT_THAT(ui.shown[0].args, ElementsAre(SystemText("音声認識番号"), "1", "472"));
+    EXPECT_THAT(ui.shown[0].args, ElementsAre("音声認識番号", "1", "472"));
     EXPECT_EQ(controls.focus, ctl::kRecognitionNumber) << c.typed;
   }
 }
 
 TEST_F(NinshikiDlgTest, WithoutTheWordFileTheDialogSaysSoAndANumberCanStillBeTyped) {
   std::filesystem::remove(folder.Path("Ninshiki.csv"));
-  const std::string said =
-      SystemText(std::string(MessageText(kMsgWordsReadFailed)) + "\n" +
-                 FormatMessage(kMsgWordsFileNote, {folder.Path("Ninshiki.csv")}));
+  const std::string said = std::string(MessageText(kMsgWordsReadFailed)) + "\n" +
+                           FormatMessage(kMsgWordsFileNote, {folder.Path("Ninshiki.csv")});
   for (const int closeWith : {kIdOk, kIdCancel}) {
     controls = MemoryControls();
     CNinshikiDlg dialog = Opened(23);
@@ -112,8 +111,7 @@ TEST_F(LoadRecognitionWordsTest, TheLastWordWithTheNumberIsSelected) {
   folder.Write("Ninshiki.csv", SystemText("h\n32,はい,a,b,5,c,d\n32,いいえ,a,b,6,c,d\n"
                                           "32,うん,a,b,5,c,d\n"));
   ASSERT_TRUE(Load(5));
-  EXPECT_THAT(list.lists[ctl::kRecognitionWordList],
-              ElementsAre(SystemText("はい"), SystemText("いいえ"), SystemText("うん")));
+  EXPECT_THAT(list.lists[ctl::kRecognitionWordList], ElementsAre("はい", "いいえ", "うん"));
   EXPECT_EQ(list.SelectedListItem(ctl::kRecognitionWordList), 2);
   ASSERT_TRUE(Load(7));
   EXPECT_EQ(list.lists[ctl::kRecognitionWordList].size(), 3u) << "listed afresh";

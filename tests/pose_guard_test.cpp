@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 // A message as the user reads it (UTF-8).
 std::string TextOf(const ScriptedUi::Shown& shown) {
   std::vector<std::string> args;
-  for (const std::string& arg : shown.args) args.push_back(Cp932ToUtf8(arg).value_or("?"));
+  for (const std::string& arg : shown.args) args.push_back(arg);
   return FormatMessage(shown.id, args);
 }
 

@@ -173,7 +173,7 @@ TEST_F(ProgramWriterCommandTest, ANameNoProgramCanCarryIsRefusedBeforeAFileIsAsk
     ui.shown.clear();
     EXPECT_FALSE(Write(folder.Path("MOTION.KM4")));
     ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgPoseLabelUnfit));
-    EXPECT_THAT(ui.shown[0].args, ElementsAre("2", label));
+    EXPECT_THAT(ui.shown[0].args, ElementsAre("2", "ポーズ" + bad + "2"));
     EXPECT_EQ(FormatMessage(kMsgPoseLabelUnfit, {"2", std::string("ポーズ") + bad + "2"}),
               std::string("2番目のポーズの名前[ポーズ") + bad +
                   "2]に「\"」「<」「>」や改行などの制御文字が含まれているため、プログラムを書き出せ"

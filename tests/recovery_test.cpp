@@ -198,7 +198,7 @@ struct Editor {
     std::vector<std::string> listed;
     const auto it = ui.modalControls.lists.find(ctl::kLeftoverList);
     if (it != ui.modalControls.lists.end())
-      for (const std::string& entry : it->second) listed.push_back(*Cp932ToUtf8(entry));
+      for (const std::string& entry : it->second) listed.push_back(entry);
     return listed;
   }
 
@@ -280,7 +280,7 @@ TEST_F(RecoveryTest, TheNextStartOffersWhatAnEditorThatEndedWithoutClosingLeft) 
 }
 
 // A motion whose file no Shift_JIS can name is kept under that name and
-// restored to it; the list shows what Shift_JIS lacks as '?'.
+// restored to it; the list shows the path whole.
 TEST_F(RecoveryTest, AMotionWhosePathNoShiftJisHoldsIsRestoredToIt) {
   const std::string original = state.Path("Müller/ダンス🎵.KZI");
   {
@@ -295,7 +295,7 @@ TEST_F(RecoveryTest, AMotionWhosePathNoShiftJisHoldsIsRestoredToIt) {
   restoring.ui.modalCommands.push_back(kIdOk);
   restoring.Init();
   ASSERT_THAT(restoring.Listed(), SizeIs(1));
-  EXPECT_THAT(restoring.Listed()[0], HasSubstr("ダンス?.KZI  ("));
+  EXPECT_THAT(restoring.Listed()[0], HasSubstr("ダンス🎵.KZI  ("));
   MotionDocument& document = *restoring.window->document();
   EXPECT_EQ(document.session.file(), original);
   EXPECT_EQ(document.current().servo[2], 321);
@@ -381,8 +381,8 @@ TEST_F(RecoveryTest, AMotionThatCannotBeRestoredIsSaidSoAndItsFilesStay) {
     next.ui.modalCommands = {kIdOk, kIdCancel};
     next.Init();
     ASSERT_THAT(next.ui.shownIds(), ElementsAre(kMsgLeftoverNotRestored));
-    EXPECT_EQ(*Cp932ToUtf8(next.ui.shown[0].args[0]), "無題");
-    EXPECT_EQ(*Cp932ToUtf8(next.ui.shown[0].args[1]), c.reason);
+    EXPECT_EQ(next.ui.shown[0].args[0], "無題");
+    EXPECT_EQ(next.ui.shown[0].args[1], c.reason);
     EXPECT_EQ(next.ui.shown[0].args[2], left);
     EXPECT_EQ(next.window->document()->poseCount(), 0);
     EXPECT_FALSE(next.window->document()->session.IsModified());
@@ -392,6 +392,19 @@ TEST_F(RecoveryTest, AMotionThatCannotBeRestoredIsSaidSoAndItsFilesStay) {
     fs::remove(NoteOf(left));
   }
   EXPECT_EQ(elsewhere.Read("linked.KZI"), good);
+}
+
+// A path CP932 cannot hold is named whole by the list and the message, not
+// with '?' for its umlaut and emoji.
+TEST_F(RecoveryTest, ThePathOfAMotionWithCharactersBeyondShiftJisShowsWhole) {
+  const std::string original = "/home/u/Müller/ダンス🎵.KZI";
+  Leave(1, "not edit data", original);
+  Editor next;
+  next.ui.modalCommands = {kIdOk, kIdCancel};
+  next.Init();
+  EXPECT_THAT(next.Listed(), ElementsAre("2026-01-01 12:00:00  ダンス🎵.KZI  (/home/u/Müller/)"));
+  ASSERT_THAT(next.ui.shownIds(), ElementsAre(kMsgLeftoverNotRestored));
+  EXPECT_EQ(next.ui.shown[0].args[0], original);
 }
 
 // What the editor did not make stays: a link or another user's file in place
@@ -454,8 +467,7 @@ TEST_F(RecoveryTest, ThreeThousandLeftoversMakeOneQuestionAndHoldNoFileOpen) {
   EXPECT_THAT(next.ui.modalTemplates, ElementsAre(CRecoveryDlg::kTemplateId));
   ASSERT_THAT(next.Listed(), SizeIs(CRecoveryDlg::kMostListed));
   EXPECT_EQ(next.Listed()[0], "2026-01-01 00:50:00  3000.KZI  (/motions/)") << "newest first";
-  EXPECT_EQ(*Cp932ToUtf8(next.ui.modalControls.Text(ctl::kMoreLeftovers)),
-            "ほかに古いものが2980件あります");
+  EXPECT_EQ(next.ui.modalControls.Text(ctl::kMoreLeftovers), "ほかに古いものが2980件あります");
   EXPECT_LE(during, before + 1) << "the question holds one lock at most";
   EXPECT_EQ(OpenFiles(), before);
   ASSERT_THAT(next.ui.shownIds(), ElementsAre(kMsgDiscardAllLeftovers));

@@ -229,7 +229,7 @@ TEST_F(SendToRobotTest, OverFlashAirTheRecordsAreUploaded) {
   // One box: what failed, with the HTTP client's words in its details.
   ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgFlashAirFailed));
   EXPECT_EQ(ui.shown[0].kind, BoxKind::kOk);
-  EXPECT_EQ(ui.shown[0].args, std::vector<std::string>{SystemText("接続できません")});
+  EXPECT_EQ(ui.shown[0].args, std::vector<std::string>{"接続できません"});
   EXPECT_FALSE(ui.shown[0].details.empty());
   EXPECT_TRUE(document->linkFailed);
   EXPECT_THAT(sleeps, IsEmpty()) << "the Wi-Fi road does not retry";

@@ -85,7 +85,7 @@ class ServoLogsTest : public EditorFixture, public ::testing::WithParamInterface
 
   // The name message 149 gives the log.
   std::string ShownName(int number) const {
-    return SystemText(OverWiFi() ? "ADDON/" + LogFileName(number) : LogPath(number));
+    return OverWiFi() ? "ADDON/" + LogFileName(number) : LogPath(number);
   }
 
   // Runs the import, the dialog (USB only) picking `chosen` with the box
@@ -220,10 +220,8 @@ TEST_P(FlashAirLogsTest, ACardThatDoesNotAnswerHasNoLogs) {
   // The card could not be read: that is reported as such, not as no logs,
   // in one box whose details say what the card did.
   ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgServoLogDownloadFailed));
-  EXPECT_EQ(ui.shown[0].args, std::vector<std::string>{SystemText("ADDON/サーボ01.LOG")});
-  EXPECT_EQ(
-      ui.shown[0].details.rfind(SystemText("FlashAirとの通信に失敗しました[接続できません]\n"), 0),
-      0u)
+  EXPECT_EQ(ui.shown[0].args, std::vector<std::string>{"ADDON/サーボ01.LOG"});
+  EXPECT_EQ(ui.shown[0].details.rfind("FlashAirとの通信に失敗しました[接続できません]\n", 0), 0u)
       << ui.shown[0].details;
   EXPECT_THAT(Tabs(), ElementsAre("ポーズ1"));
 }

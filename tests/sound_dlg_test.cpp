@@ -43,7 +43,7 @@ std::ostream& operator<<(std::ostream& out, const Shown& s) {
 }
 Shown ShownIn(const ScriptedControls& c) {
   return {c.Text(sound::kSound), c.Text(sound::kWait), c.IsChecked(sound::kTorque),
-          Cp932ToUtf8(c.Text(sound::kTorque)).value_or("?")};
+          c.Text(sound::kTorque)};
 }
 
 // The document's six values.
@@ -197,14 +197,14 @@ TEST_F(BrowseSoundTest, AFileElsewhereIsNamedFromItsOwnRoot) {
 // one whose name Shift_JIS cannot hold is refused, naming it.
 TEST_F(BrowseSoundTest, AFileNameIsTakenInShiftJisOrRefused) {
   ui.fileAnswers = {FileDialogAnswer{Card() + "voice/ソ.wav", false}};
-  EXPECT_EQ(Browse({Click(sound::kBrowse), Click(kIdCancel)}), SystemText("voice\\ソ.wav"));
+  EXPECT_EQ(Browse({Click(sound::kBrowse), Click(kIdCancel)}), "voice\\ソ.wav");
   EXPECT_THAT(ui.shown, ::testing::IsEmpty());
 
   ui.fileAnswers = {FileDialogAnswer{Card() + "voice/ダンス🎵.wav", false}};
   EXPECT_EQ(Browse({Type(sound::kSound, "a.wav"), Click(sound::kBrowse), Click(kIdCancel)}),
             "a.wav");
   ASSERT_THAT(ui.shownIds(), ::testing::ElementsAre(kMsgSoundNameNotShiftJis));
-  EXPECT_EQ(Cp932ToUtf8(ui.shown[0].args.at(0)), "voice\\ダンス?.wav");
+  EXPECT_EQ(ui.shown[0].args.at(0), "voice\\ダンス🎵.wav");
 }
 
 TEST_F(SoundDlgTest, CancelAfterABrowseKeepsTheValuesAndTheMotion) {

@@ -17,15 +17,15 @@ namespace {
 // and no box grows without end.
 constexpr std::size_t kMostShownBytes = 160;
 
-// A path (UTF-8) as the list and the messages show it (system text).
+// A path as the list and the messages show it.
 std::string Shortened(const std::string& path) {
-  if (path.size() <= kMostShownBytes) return ShownAsSystemText(path);
-  return ShownAsSystemText(std::string(Utf8Prefix(path, kMostShownBytes)) + "...");
+  if (path.size() <= kMostShownBytes) return path;
+  return std::string(Utf8Prefix(path, kMostShownBytes)) + "...";
 }
 
-// The motion's own file for the user (system text).
+// The motion's own file for the user.
 std::string ShownName(const Leftover& leftover) {
-  return leftover.originalPath.empty() ? SystemText(Localized({"無題", "Untitled"}))
+  return leftover.originalPath.empty() ? std::string(Localized({"無題", "Untitled"}))
                                        : Shortened(leftover.originalPath);
 }
 
@@ -59,7 +59,7 @@ std::string ReasonText(LeftoverFault fault, int maxPose) {
   std::vector<std::string> args;
   if (fault == LeftoverFault::kTooLarge) args.push_back(std::to_string(kMaxEditDataBytes >> 20));
   if (fault == LeftoverFault::kTooManyPoses) args.push_back(std::to_string(maxPose));
-  return SystemText(FormatMessage(ReasonMessage(fault), args));
+  return FormatMessage(ReasonMessage(fault), args);
 }
 
 }  // namespace
@@ -83,10 +83,9 @@ void CRecoveryDlg::Fill(Controls& controls, int picked) const {
     controls.SelectListItem(ctl::kLeftoverList,
                             std::clamp(picked, 0, static_cast<int>(listed) - 1));
   const std::size_t rest = leftovers_.size() - listed;
-  controls.SetText(ctl::kMoreLeftovers,
-                   rest == 0
-                       ? std::string()
-                       : SystemText(FormatMessage(kMsgMoreLeftovers, {std::to_string(rest)})));
+  controls.SetText(
+      ctl::kMoreLeftovers,
+      rest == 0 ? std::string() : FormatMessage(kMsgMoreLeftovers, {std::to_string(rest)}));
 }
 
 const Leftover& CRecoveryDlg::Picked(const Controls& controls) const {

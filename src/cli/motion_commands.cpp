@@ -15,7 +15,6 @@
 #include "formats/binary_program.h"
 #include "formats/edit_data.h"
 #include "formats/motion_json.h"
-#include "platform/text_encoding.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -73,8 +72,7 @@ int WriteBinary(CliSession& session, const WriteWords& words) {
 bool LoadMotionWithPoses(CliSession& session, const std::string& path) {
   if (!LoadMotionFile(session.document, session.ui, path)) return false;
   if (session.document.poseCount() > 0) return true;
-  session.prompts.ShowMessage(kMsgNotAMotionProgram, BoxKind::kExclamation,
-                              {ShownAsSystemText(path)});
+  session.prompts.ShowMessage(kMsgNotAMotionProgram, BoxKind::kExclamation, {path});
   return false;
 }
 

@@ -11,6 +11,7 @@
 #include "model/settings.h"
 #include "platform/file_io.h"
 #include "platform/in_place_file.h"
+#include "platform/text_encoding.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -30,7 +31,7 @@ bool AllSoundNamesFit(const MotionDocument& document, Prompts& prompts) {
        {&document.session.motion().startSound, &document.session.motion().endSound}) {
     if (name->size() <= kMaxSoundNameBytes) continue;
     prompts.ShowMessage(kMsgSoundNameTooLong, BoxKind::kExclamation,
-                        {*name, std::to_string(kMaxSoundNameBytes)});
+                        {ShownFromCp932(*name), std::to_string(kMaxSoundNameBytes)});
     return false;
   }
   return true;

@@ -95,7 +95,7 @@ SaveResult SaveEditDataTo(MotionDocument& document, Prompts& prompts, const std:
   // name the file cannot give back.
   if (const std::string* name = OverlongSoundName(document.session.motion())) {
     prompts.ShowMessage(kMsgSoundNameTooLong, BoxKind::kExclamation,
-                        {*name, std::to_string(kEditDataSoundNameMax)});
+                        {ShownFromCp932(*name), std::to_string(kEditDataSoundNameMax)});
     return SaveResult::kFailed;
   }
   if (!WriteFileAtomically(path, EncodeEditData(document.session.motion()))) {

@@ -127,18 +127,19 @@ bool ConvertJumpsToBlockNames(const std::string& path, Prompts& prompts) {
   }
   const JumpsToNamesResult converted = JumpsToBlockNames(std::move(program));
   if (converted.outcome == Outcome::kNotProgramText) {
-    prompts.ShowMessage(kMsgNotAProgramText, BoxKind::kExclamation,
-                        Argument(ShownAsSystemText(path)));
+    prompts.ShowMessage(kMsgNotAProgramText, BoxKind::kExclamation, Argument(path));
     return false;
   }
   const std::string outputPath = WithExtension(path, ".TXT");
   if (!MayWrite(outputPath, kMsgTextExists, prompts)) return false;
   switch (converted.outcome) {
     case Outcome::kTargetWrong:
-      prompts.ShowMessage(kMsgJumpTargetWrong, BoxKind::kError, Argument(converted.argument));
+      prompts.ShowMessage(kMsgJumpTargetWrong, BoxKind::kError,
+                          Argument(ShownFromCp932(converted.argument)));
       return false;
     case Outcome::kTargetNotFound:
-      prompts.ShowMessage(kMsgJumpBlockNotFound, BoxKind::kError, Argument(converted.argument));
+      prompts.ShowMessage(kMsgJumpBlockNotFound, BoxKind::kError,
+                          Argument(ShownFromCp932(converted.argument)));
       return false;
     default:
       break;
@@ -180,10 +181,12 @@ bool ConvertBlockNamesToJumps(const std::string& path, Prompts& prompts) {
       prompts.ShowMessage(kMsgTooManyJumps, BoxKind::kOk);
       return JumpsAndBlocksWrong(prompts);
     case Outcome::kNameNotFound:
-      prompts.ShowMessage(kMsgBlockNameNotFound, BoxKind::kError, Argument(converted.argument));
+      prompts.ShowMessage(kMsgBlockNameNotFound, BoxKind::kError,
+                          Argument(ShownFromCp932(converted.argument)));
       return JumpsAndBlocksWrong(prompts);
     case Outcome::kDuplicateName:
-      prompts.ShowMessage(kMsgDuplicateBlockName, BoxKind::kError, Argument(converted.argument));
+      prompts.ShowMessage(kMsgDuplicateBlockName, BoxKind::kError,
+                          Argument(ShownFromCp932(converted.argument)));
       return JumpsAndBlocksWrong(prompts);
     case Outcome::kCancelled:
     case Outcome::kUnclosedName:

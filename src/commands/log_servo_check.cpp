@@ -2,7 +2,6 @@
 
 #include "commands/standard_values.h"
 #include "model/pose_check.h"
-#include "platform/text_encoding.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -18,8 +17,7 @@ bool CheckLogServoValues(MotionDocument& document, CommandUi ui,
                          const std::string& logName) {
   for (std::size_t k = 0; k < values.size(); ++k) {
     if (ServoValueFits(values[k])) continue;
-    const std::vector<std::string> named{ShownAsSystemText(logName), std::to_string(k + 2),
-                                         std::to_string(values[k])};
+    const std::vector<std::string> named{logName, std::to_string(k + 2), std::to_string(values[k])};
     if (document.logFixAnswer == 0) {
       const Button answer =
           ui.prompts.ShowMessage(kMsgFixServoLogValue, BoxKind::kYesNoQuestion, named);

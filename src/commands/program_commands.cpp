@@ -44,7 +44,7 @@ bool PerPostureFits(const MotionDocument& document, Prompts& prompts) {
 void OfferSound(const std::string& name, Motion& motion, Prompts& prompts) {
   const bool asStart = motion.startSound.empty();
   const Button answer = prompts.ShowMessage(asStart ? kMsgUseAsStartSound : kMsgUseAsEndSound,
-                                            BoxKind::kYesNoQuestion, {name});
+                                            BoxKind::kYesNoQuestion, {ShownFromCp932(name)});
   if (answer != Button::kYes) return;
   (asStart ? motion.startSound : motion.endSound) = name;
 }
@@ -163,15 +163,14 @@ bool ReadMotionProgram(MotionDocument& document, CommandUi ui, const std::string
   // Refused before the motion or its settings are touched.
   ParsedProgramText parsed = ParseProgramText(*raw, *document.standardValues, document.maxPose);
   if (parsed.failure) {
-    ui.prompts.ShowMessage(kMsgNotAMotionProgram, BoxKind::kExclamation, {ShownAsSystemText(path)});
+    ui.prompts.ShowMessage(kMsgNotAMotionProgram, BoxKind::kExclamation, {path});
     return false;
   }
   const FilePoses poses = AcceptFilePoses(parsed.poses, path, ui.prompts);
   if (poses == FilePoses::kRefused) return false;
   // Ours once, changed since: say why its loop, holds and waits are lost.
   if (CarriesCreatorBlock(*raw))
-    ui.prompts.ShowMessage(kMsgProgramChangedSinceWritten, BoxKind::kInformation,
-                           {ShownAsSystemText(path)});
+    ui.prompts.ShowMessage(kMsgProgramChangedSinceWritten, BoxKind::kInformation, {path});
 
   // Read by the tolerant scan before the standard values were loaded, the
   // motion keeps its loop settings and start and end processing.

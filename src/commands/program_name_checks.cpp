@@ -3,6 +3,7 @@
 #include <string>
 
 #include "formats/program_names.h"
+#include "platform/text_encoding.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -11,7 +12,7 @@ bool SoundNamesFitProgram(const MotionDocument& document, Prompts& prompts) {
   for (const std::string* name :
        {&document.session.motion().startSound, &document.session.motion().endSound}) {
     if (FitsProgram(*name)) continue;
-    prompts.ShowMessage(kMsgSoundNameUnfit, BoxKind::kExclamation, {*name});
+    prompts.ShowMessage(kMsgSoundNameUnfit, BoxKind::kExclamation, {ShownFromCp932(*name)});
     return false;
   }
   return true;
@@ -21,7 +22,8 @@ bool PoseLabelsFitProgram(const MotionDocument& document, Prompts& prompts) {
   for (int i = 0; i < document.poseCount(); ++i) {
     const std::string& label = document.session.motion().poses[static_cast<std::size_t>(i)].label;
     if (FitsProgram(label)) continue;
-    prompts.ShowMessage(kMsgPoseLabelUnfit, BoxKind::kExclamation, {std::to_string(i + 1), label});
+    prompts.ShowMessage(kMsgPoseLabelUnfit, BoxKind::kExclamation,
+                        {std::to_string(i + 1), ShownFromCp932(label)});
     return false;
   }
   return true;

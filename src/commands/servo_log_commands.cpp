@@ -112,8 +112,7 @@ LogSeriesRead ReadServoLogSeries(MotionDocument& document, CommandUi ui,
     std::string bytes;
     if (const LinkResult read = ReadLog(document, folder, number, bytes); !read) {
       // One box: which log, that reading stops, and the card's failure.
-      ui.prompts.ShowMessage(kMsgServoLogDownloadFailed, BoxKind::kOk,
-                             {SystemText("ADDON/" + LogName(number))},
+      ui.prompts.ShowMessage(kMsgServoLogDownloadFailed, BoxKind::kOk, {"ADDON/" + LogName(number)},
                              LinkFailureText(read.failure()));
       if (number == 1) return LogSeriesRead::kNothing;
       unreadable = true;

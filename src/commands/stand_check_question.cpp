@@ -5,7 +5,6 @@
 #include "commands/standard_values.h"
 #include "dialogs/finding_text.h"
 #include "model/setting_keys.h"
-#include "platform/text_encoding.h"
 #include "robot/motion_timeline.h"
 #include "ui/messages.h"
 
@@ -33,8 +32,7 @@ bool AskAboutFindings(MotionDocument& document, CommandUi ui,
   }
   if (findings.size() > kFindingsAsked) {
     lines += '\n';
-    lines += SystemText(
-        FormatMessage(kMsgMoreFindings, {std::to_string(findings.size() - kFindingsAsked)}));
+    lines += FormatMessage(kMsgMoreFindings, {std::to_string(findings.size() - kFindingsAsked)});
   }
   bool stopAsking = false;
   const Button answer = ui.prompts.ShowMessageWithCheckBox(kMsgMayFall, BoxKind::kYesNoQuestion,

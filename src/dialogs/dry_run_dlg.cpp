@@ -15,7 +15,7 @@ namespace {
 std::string Formatted(const LocalText& utf8Format, long long value) {
   char text[256];
   std::snprintf(text, sizeof text, Localized(utf8Format), value);
-  return SystemText(text);
+  return text;
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ std::string DescribeDryRunError(const DryRunError& error) {
           {"イメージの外 0x%08llx へのジャンプ", "a jump to 0x%08llx, outside the image"}, detail);
       break;
     case DryRunFault::kUnknownStatement:
-      what = SystemText(Localized({"ロボットが知らない文", "a statement the robot does not know"}));
+      what = Localized({"ロボットが知らない文", "a statement the robot does not know"});
       break;
     case DryRunFault::kUnknownInstruction:
       what = Formatted(
@@ -46,15 +46,15 @@ std::string DescribeDryRunError(const DryRunError& error) {
           Formatted({"ポーズ配列の大きさが128でなく%lld", "a pose array of %lld, not 128"}, detail);
       break;
     case DryRunFault::kStackUnderflow:
-      what = SystemText(Localized({"計算の値が足りない", "a calculation short of a value"}));
+      what = Localized({"計算の値が足りない", "a calculation short of a value"});
       break;
     case DryRunFault::kPastTheEnd:
-      what = SystemText(Localized(
-          {"終了命令がないままイメージが終わる", "the image ends without an end instruction"}));
+      what = Localized(
+          {"終了命令がないままイメージが終わる", "the image ends without an end instruction"});
       break;
     case DryRunFault::kTimeLimit:
-      what = SystemText(Localized(
-          {"ロボットの時間で1日たっても終わらない", "no end within a day of robot time"}));
+      what =
+          Localized({"ロボットの時間で1日たっても終わらない", "no end within a day of robot time"});
       break;
     case DryRunFault::kStepLimit:
       what = Formatted({"%lld ステップ実行しても終わらない", "no end within %lld steps"},
@@ -82,13 +82,13 @@ void CDryRunDlg::OnInit(Controls& controls) {
   controls.ClearList(ctl::kDryRunPosture);
   if (program_.binary) {
     // The binary program has one motion for every posture.
-    controls.AddListItem(ctl::kDryRunPosture, SystemText(Localized({"すべて", "All"})));
+    controls.AddListItem(ctl::kDryRunPosture, Localized({"すべて", "All"}));
     controls.Enable(ctl::kDryRunPosture, false);
   } else {
     for (const LocalText& posture :
          {LocalText{"立ち姿勢", "Standing"}, LocalText{"座り姿勢", "Seated"},
           LocalText{"充電椅子", "On the chair"}})
-      controls.AddListItem(ctl::kDryRunPosture, SystemText(Localized(posture)));
+      controls.AddListItem(ctl::kDryRunPosture, Localized(posture));
   }
   if (program_.binary) posture_ = Posture::kStanding;
   controls.SelectListItem(ctl::kDryRunPosture, static_cast<int>(posture_));
@@ -121,23 +121,23 @@ void CDryRunDlg::Show(Controls& controls, const DryRun& run) const {
     char stops[96];
     std::snprintf(stops, sizeof stops, Localized({"%s 秒で止まります。", "Stops after %s s. "}),
                   SecondsText(run.endTime).c_str());
-    summary = SystemText(stops) + DescribeDryRunError(*run.error);
+    summary = stops + DescribeDryRunError(*run.error);
   } else {
     char counts[96];
     std::snprintf(counts, sizeof counts,
                   Localized({"最後まで %s 秒 (移動 %d 回、音声 %d 回)",
                              "Runs to its end in %s s (%d moves, %d sounds)"}),
                   SecondsText(run.endTime).c_str(), moves, sounds);
-    summary = SystemText(counts);
+    summary = counts;
   }
   controls.SetText(ctl::kDryRunSummary, summary);
-  controls.SetText(ctl::kDryRunTimeline, DryRunTimeline(run, kShownEvents));
+  // The timeline comes as CP932, the robot's names in it as they are.
+  controls.SetText(ctl::kDryRunTimeline, ShownFromCp932(DryRunTimeline(run, kShownEvents)));
 
   std::string findings;
   for (const PhysicalFinding& finding : CheckRun(figure_, ServoTimeline(run)))
     findings += FindingLine(finding) + "\n";
-  if (findings.empty())
-    findings = SystemText(Localized({"見つかったものはありません。", "Nothing found."}));
+  if (findings.empty()) findings = Localized({"見つかったものはありません。", "Nothing found."});
   controls.SetText(ctl::kDryRunFindings, findings);
 }
 

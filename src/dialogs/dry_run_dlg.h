@@ -22,7 +22,7 @@ inline constexpr int kDryRunShowAfterWrite = 1093;
 inline constexpr int kDryRunFindings = 1094;
 }  // namespace ctl
 
-// Where and why a dry run stopped, for the user (system text).
+// Where and why a dry run stopped, for the user.
 std::string DescribeDryRunError(const DryRunError& error);
 
 // Shows what the robot will do with a program: the timeline of its moves,

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdio>
 
-#include "platform/text_encoding.h"
 #include "ui/local_text.h"
 
 namespace kz {
@@ -65,9 +64,8 @@ std::string FindingLine(const PhysicalFinding& finding) {
       finding.end > finding.start
           ? Printed(Localized({"%.2f～%.2f 秒", "%.2f-%.2f s"}), finding.start, finding.end)
           : Printed(Localized({"%.2f 秒", "%.2f s"}), finding.start);
-  line = SystemText(line);
-  if (!finding.pose.empty()) line += "  " + SystemText(finding.pose);
-  return line + "  " + SystemText(WhatIsWrong(finding));
+  if (!finding.pose.empty()) line += "  " + finding.pose;
+  return line + "  " + WhatIsWrong(finding);
 }
 
 }  // namespace kz

@@ -5,7 +5,6 @@
 
 #include "dialogs/led_swatch.h"
 #include "model/editor.h"
-#include "platform/text_encoding.h"
 #include "ui/control_ids.h"
 #include "ui/local_text.h"
 #include "ui/messages.h"
@@ -33,7 +32,7 @@ void CLedDlg::OnInit(Controls& controls) {
   controls.ClearList(led::kPatterns);
   for (int k = 0; k < patternCount_; ++k)
     controls.AddListItem(led::kPatterns,
-                         SystemText(Localized({"パターン", "Pattern "})) + std::to_string(k));
+                         std::string(Localized({"パターン", "Pattern "})) + std::to_string(k));
   if (!document->hasCurrentPose()) return;
 
   const Pose& pose = document->current();

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "model/pose_guard.h"
-#include "platform/text_encoding.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -12,8 +11,8 @@ namespace {
 // Message 166 naming the kind of transport failure in the user's language.
 LinkFailureBox CardFailed(int kind, const std::vector<std::string>& kindArgs,
                           const LinkFailure& failure) {
-  const std::string kindText = Utf8ToCp932(FormatMessage(kind, kindArgs)).value_or(std::string());
-  return LinkFailureBox{kMsgFlashAirFailed, BoxKind::kOk, {kindText}, failure.details};
+  return LinkFailureBox{
+      kMsgFlashAirFailed, BoxKind::kOk, {FormatMessage(kind, kindArgs)}, failure.details};
 }
 
 }  // namespace
@@ -39,7 +38,7 @@ LinkFailureBox BoxFor(const LinkFailure& failure) {
     case LinkFault::kCardNotACard:
       return LinkFailureBox{kMsgFlashAirUnreachable, BoxKind::kOk, {}, failure.details};
     case LinkFault::kCardHostInvalid:
-      return LinkFailureBox{kMsgFlashAirHostInvalid, BoxKind::kExclamation, {ShownAsSystemText(failure.subject)}, {}};
+      return LinkFailureBox{kMsgFlashAirHostInvalid, BoxKind::kExclamation, {failure.subject}, {}};
     case LinkFault::kCardHasNoAddon:
       // The box says what to copy, its details what the card answered.
       return LinkFailureBox{kMsgFlashAirProgramFailed,
@@ -51,7 +50,7 @@ LinkFailureBox BoxFor(const LinkFailure& failure) {
     case LinkFault::kRecordNotWritten:
       return LinkFailureBox{kMsgRemoteFileWriteFailed, BoxKind::kOk, {}, {}};
     case LinkFault::kCardFileNotRegular:
-      return LinkFailureBox{kMsgCardFileNotRegular, BoxKind::kExclamation, {ShownAsSystemText(failure.subject)}, {}};
+      return LinkFailureBox{kMsgCardFileNotRegular, BoxKind::kExclamation, {failure.subject}, {}};
     case LinkFault::kCardFolderMissing:
       return LinkFailureBox{kMsgRemoteFolderMissing, BoxKind::kExclamation, {}, {}};
     case LinkFault::kCaptureUnreadable:
@@ -86,9 +85,7 @@ void ShowLinkFailure(Prompts& prompts, const LinkFailure& failure) {
 
 std::string LinkFailureText(const LinkFailure& failure) {
   const LinkFailureBox box = BoxFor(failure);
-  std::vector<std::string> args;
-  for (const std::string& arg : box.args) args.push_back(Cp932ToUtf8(arg).value_or(arg));
-  std::string text = SystemText(FormatMessage(box.messageId, args));
+  std::string text = FormatMessage(box.messageId, box.args);
   if (!box.details.empty()) text += "\n" + box.details;
   return text;
 }

@@ -9,7 +9,7 @@
 namespace kz {
 
 // The box that says why a link failure happened: its message, kind,
-// arguments (system text) and details. A failure that needs no box (an
+// arguments and details (UTF-8). A failure that needs no box (an
 // index naming no pose) has message 0.
 struct LinkFailureBox {
   int messageId = 0;
@@ -25,7 +25,7 @@ LinkFailureBox BoxFor(const LinkFailure& failure);
 // no card, and the message of each other fault.
 void ShowLinkFailure(Prompts& prompts, const LinkFailure& failure);
 
-// The failure as one text (system text), for the details of a box of the
+// The failure as one text (UTF-8), for the details of a box of the
 // caller's own that says what could not be done.
 std::string LinkFailureText(const LinkFailure& failure);
 

@@ -15,8 +15,8 @@ namespace {
 // Message 199 and the file it is about, in the dialog itself: a box before
 // the dialog would stand in the way of the number, which needs no list.
 std::string MissingWordsNote(const std::string& path) {
-  return ShownAsSystemText(std::string(MessageText(kMsgWordsReadFailed)) + "\n" +
-                           FormatMessage(kMsgWordsFileNote, {path}));
+  return std::string(MessageText(kMsgWordsReadFailed)) + "\n" +
+         FormatMessage(kMsgWordsFileNote, {path});
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ bool LoadRecognitionWords(MotionDocument& document, Controls& controls, int pres
   controls.ClearList(ctl::kRecognitionWordList);
   int selection = -1;
   for (std::size_t i = 0; i < document.words.size(); ++i) {
-    controls.AddListItem(ctl::kRecognitionWordList, document.words[i].text);
+    controls.AddListItem(ctl::kRecognitionWordList, ShownFromCp932(document.words[i].text));
     if (document.words[i].number == preselect) selection = static_cast<int>(i);
   }
   controls.SelectListItem(ctl::kRecognitionWordList, selection);

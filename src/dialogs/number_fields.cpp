@@ -1,6 +1,5 @@
 #include "dialogs/number_fields.h"
 
-#include "platform/text_encoding.h"
 #include "ui/dialog_template.h"
 #include "ui/messages.h"
 
@@ -16,7 +15,7 @@ std::optional<int> FieldValue(const std::string& text, const NumberField& field,
 
 std::string FieldCaption(const NumberField& field) {
   const DialogTemplate* dialog = FindDialogTemplate(field.templateId);
-  return dialog ? SystemText(CaptionBefore(*dialog, field.id)) : std::string();
+  return dialog ? std::string(CaptionBefore(*dialog, field.id)) : std::string();
 }
 
 void RefuseField(const NumberField& field, Controls& controls, Prompts& prompts) {

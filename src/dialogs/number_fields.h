@@ -26,7 +26,7 @@ std::optional<int> FieldValue(const std::string& text, const NumberField& field,
                               std::optional<int> shown = std::nullopt);
 
 // The caption the user reads before the field: the label, or the check box
-// whose value it is, just before it in tab order (system text).
+// whose value it is, just before it in tab order.
 std::string FieldCaption(const NumberField& field);
 
 // Tells the user the field must hold a whole number within its range

@@ -86,7 +86,8 @@ bool CSoundDlg::OnEvent(Controls& controls, int id, ControlEvent event) {
 
 void CSoundDlg::StoreShown(const Controls& controls) {
   const bool end = shownMode == 1;
-  (end ? endSound : startSound) = controls.Text(sound::kSound);
+  // The robot reads the name in CP932: a character it lacks becomes '?'.
+  (end ? endSound : startSound) = ShownAsSystemText(controls.Text(sound::kSound));
   (end ? endWaitText : startWaitText) = controls.Text(sound::kWait);
   (end ? endTorqueOff : startTorqueOn) = controls.IsChecked(sound::kTorque) ? 1 : 0;
 }
@@ -104,7 +105,7 @@ bool CSoundDlg::TakeValues(Controls& controls) {
     if (nameFits && waits[mode]) continue;
     TurnTo(controls, mode);
     if (!nameFits) {
-      prompts_.ShowMessage(kMsgSoundNameUnfit, BoxKind::kExclamation, {name});
+      prompts_.ShowMessage(kMsgSoundNameUnfit, BoxKind::kExclamation, {ShownFromCp932(name)});
       controls.Focus(sound::kSound);
     } else {
       RefuseField(kWaitField, controls, prompts_);
@@ -126,10 +127,9 @@ void CSoundDlg::TurnTo(Controls& controls, int mode) {
 void CSoundDlg::Show(Controls& controls, int mode) {
   if (shownMode != -1) StoreShown(controls);
   const bool end = mode == 1;
-  controls.SetText(sound::kTorque,
-                   SystemText(Localized(end ? LocalText{"サーボトルクOFF", "Servo torque OFF"}
-                                            : LocalText{"サーボトルクON", "Servo torque ON"})));
-  controls.SetText(sound::kSound, end ? endSound : startSound);
+  controls.SetText(sound::kTorque, Localized(end ? LocalText{"サーボトルクOFF", "Servo torque OFF"}
+                                                 : LocalText{"サーボトルクON", "Servo torque ON"}));
+  controls.SetText(sound::kSound, ShownFromCp932(end ? endSound : startSound));
   controls.SetText(sound::kWait, end ? endWaitText : startWaitText);
   controls.SetChecked(sound::kTorque, (end ? endTorqueOff : startTorqueOn) != 0);
   shownMode = mode;
@@ -162,13 +162,12 @@ void CSoundDlg::BrowseSound(Controls& controls) {
     const std::size_t separator = path.find(kPathSeparator);
     fromRoot = separator == std::string::npos ? path : path.substr(separator + 1);
   }
-  const auto robotName = Utf8ToCp932(RobotPath(fromRoot));
-  if (!robotName) {
-    prompts_.ShowMessage(kMsgSoundNameNotShiftJis, BoxKind::kExclamation,
-                         {ShownAsSystemText(RobotPath(fromRoot))});
+  const std::string robotName = RobotPath(fromRoot);
+  if (!Utf8ToCp932(robotName)) {
+    prompts_.ShowMessage(kMsgSoundNameNotShiftJis, BoxKind::kExclamation, {robotName});
     return;
   }
-  controls.SetText(sound::kSound, *robotName);
+  controls.SetText(sound::kSound, robotName);
 }
 
 bool EditStartEndProcessing(MotionDocument& document, EditorUi& ui) {

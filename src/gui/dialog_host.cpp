@@ -15,10 +15,10 @@
 #include "gui/app_icon.h"
 #include "gui/dialog_font.h"
 #include "gui/group_frame.h"
-#include "gui/gui_text.h"
 #include "gui/swatch_button.h"
 #include "gui/tab_row.h"
 #include "gui/up_down.h"
+#include "ui/local_text.h"
 
 namespace kz {
 
@@ -199,16 +199,16 @@ void DialogHost::keyPressEvent(QKeyEvent* event) {
 void DialogHost::reject() { Route(kIdCancel, ControlEvent::kClicked); }
 
 std::string DialogHost::Text(int id) const {
-  if (auto* field = As<QLineEdit>(id)) return ToSystemText(field->text());
-  if (auto* button = As<QAbstractButton>(id)) return ToSystemText(button->text());
-  if (auto* label = As<QLabel>(id)) return ToSystemText(label->text());
-  if (auto* group = As<GroupFrame>(id)) return ToSystemText(group->title());
-  if (auto* view = As<QPlainTextEdit>(id)) return ToSystemText(view->toPlainText());
+  if (auto* field = As<QLineEdit>(id)) return field->text().toStdString();
+  if (auto* button = As<QAbstractButton>(id)) return button->text().toStdString();
+  if (auto* label = As<QLabel>(id)) return label->text().toStdString();
+  if (auto* group = As<GroupFrame>(id)) return group->title().toStdString();
+  if (auto* view = As<QPlainTextEdit>(id)) return view->toPlainText().toStdString();
   return std::string();
 }
 
 void DialogHost::SetText(int id, const std::string& text) {
-  const QString shown = FromSystemText(text);
+  const QString shown = QString::fromStdString(text);
   if (auto* field = As<QLineEdit>(id)) {
     field->setText(shown);  // raises the change notification, as typing does
   } else if (auto* button = As<QAbstractButton>(id)) {
@@ -261,7 +261,7 @@ void DialogHost::Redraw(int id) {
 void DialogHost::MarkRefused(int id, const std::string& tip) {
   auto* field = As<QLineEdit>(id);
   if (!field) return;
-  const QString shownTip = FromSystemText(tip);
+  const QString shownTip = QString::fromStdString(tip);
   if (!field->styleSheet().isEmpty() && field->toolTip() == shownTip) return;
   field->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid #d00000; }"));
   field->setToolTip(shownTip);
@@ -279,7 +279,7 @@ void DialogHost::RemoveAllTabs(int id) {
 }
 
 void DialogHost::InsertTab(int id, int index, const std::string& text) {
-  if (auto* row = As<TabRow>(id)) row->Insert(index, FromSystemText(text));
+  if (auto* row = As<TabRow>(id)) row->Insert(index, QString::fromStdString(text));
 }
 
 void DialogHost::SelectTab(int id, int index) {
@@ -296,7 +296,7 @@ void DialogHost::ClearList(int id) {
 }
 
 void DialogHost::AddListItem(int id, const std::string& text) {
-  if (auto* list = As<QComboBox>(id)) list->addItem(FromSystemText(text));
+  if (auto* list = As<QComboBox>(id)) list->addItem(QString::fromStdString(text));
 }
 
 void DialogHost::SelectListItem(int id, int index) {

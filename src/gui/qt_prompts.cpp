@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QMessageBox>
 
-#include "gui/gui_text.h"
 #include "ui/messages.h"
 
 namespace kz {
@@ -52,15 +51,12 @@ Button ButtonOf(int chosen) {
   }
 }
 
-// The box of message `messageId`: the table's texts are UTF-8, the
-// arguments system text.
+// The box of message `messageId`, its texts and arguments UTF-8.
 void Fill(QMessageBox& box, int messageId, BoxKind kind, const std::vector<std::string>& args) {
-  std::vector<std::string> utf8Args;
-  for (const std::string& arg : args) utf8Args.push_back(FromSystemText(arg).toStdString());
   const BoxLook look = LookOf(kind);
   box.setIcon(look.icon);
   box.setWindowTitle(QStringLiteral("KZMotion"));
-  box.setText(QString::fromStdString(FormatMessage(messageId, utf8Args)));
+  box.setText(QString::fromStdString(FormatMessage(messageId, args)));
   box.setStandardButtons(look.buttons);
   box.setEscapeButton(look.escape);
 }
@@ -71,7 +67,7 @@ Button QtPrompts::ShowMessage(int messageId, BoxKind kind, const std::vector<std
                               const std::string& details) {
   QMessageBox box(QApplication::activeWindow());
   Fill(box, messageId, kind, args);
-  if (!details.empty()) box.setDetailedText(FromSystemText(details));
+  if (!details.empty()) box.setDetailedText(QString::fromStdString(details));
   return ButtonOf(box.exec());
 }
 

@@ -123,7 +123,7 @@ bool ServoCurvesView::event(QEvent* event) {
   for (std::size_t i = 0; i < findings_.size(); ++i) {
     if (!FindingMarkRect(i).adjusted(-1, -1, 1, 1).contains(at)) continue;
     if (!tip.isEmpty()) tip += QLatin1Char('\n');
-    tip += FromSystemText(FindingLine(findings_[i]));
+    tip += QString::fromStdString(FindingLine(findings_[i]));
   }
   if (tip.isEmpty())
     QToolTip::hideText();

@@ -6,7 +6,6 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "gui/gui_text.h"
 #include "ui/controls.h"
 
 namespace kz {
@@ -33,7 +32,7 @@ void UpDown::Step(int direction) {
   const int high = std::max(lower_, upper_);
   // A reversed range steps the other way, as the arrows point at its ends.
   const int delta = upper_ >= lower_ ? direction : -direction;
-  const int value = ParseFieldNumber(ToSystemText(buddy_.text()));
+  const int value = ParseFieldNumber(buddy_.text().toStdString());
   buddy_.setText(QString::number(std::clamp(value + delta, low, high)));
   if (onStep) onStep();
 }

@@ -132,8 +132,9 @@ void ShowPose(const MotionDocument& document, Controls& controls) {
 void RebuildPoseTabs(const MotionDocument& document, Controls& controls) {
   controls.RemoveAllTabs(ctl::kPoseTabs);
   for (int i = 0; i < document.poseCount(); ++i)
-    controls.InsertTab(ctl::kPoseTabs, i,
-                       document.session.motion().poses[static_cast<std::size_t>(i)].label);
+    controls.InsertTab(
+        ctl::kPoseTabs, i,
+        ShownFromCp932(document.session.motion().poses[static_cast<std::size_t>(i)].label));
   controls.SelectTab(ctl::kPoseTabs, document.session.currentPose());
 }
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "model/editor.h"
-#include "platform/text_encoding.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_template.h"
 #include "ui/messages.h"
@@ -136,7 +135,7 @@ void MarkRefusedFields(const MotionDocument& document, Controls& controls) {
     const std::string tip = FormatMessage(
         kMsgRefusedFieldTip,
         {FieldName(range.field), std::to_string(range.lower), std::to_string(range.upper)});
-    controls.MarkRefused(range.field, SystemText(tip));
+    controls.MarkRefused(range.field, tip);
   }
 }
 
@@ -163,9 +162,9 @@ bool CheckTypedFields(const MotionDocument& document, EditorUi& ui,
                       const std::vector<FieldRange>& ranges) {
   for (const FieldRange& range : ranges) {
     if (FieldValue(document, ui.controls, range)) continue;
-    ui.prompts.ShowMessage(kMsgValueOutOfRange, BoxKind::kExclamation,
-                           {SystemText(FieldName(range.field)), std::to_string(range.lower),
-                            std::to_string(range.upper)});
+    ui.prompts.ShowMessage(
+        kMsgValueOutOfRange, BoxKind::kExclamation,
+        {FieldName(range.field), std::to_string(range.lower), std::to_string(range.upper)});
     ui.controls.Focus(range.field);
     return false;
   }

@@ -26,11 +26,10 @@ int MessageOf(PoseValue what) {
 }  // namespace
 
 std::string PoseFaultText(int number, const std::string& label, const PoseFault& fault) {
-  std::vector<std::string> args{std::to_string(number), Cp932ToUtf8(label).value_or("?")};
+  std::vector<std::string> args{std::to_string(number), ShownFromCp932(label)};
   if (fault.what == PoseValue::kServo) args.push_back(std::to_string(fault.servo + 2));
   args.push_back(std::to_string(fault.value));
-  // Every text of the table, and a label that came as CP932, is CP932 again.
-  return Utf8ToCp932(FormatMessage(MessageOf(fault.what), args)).value_or("?");
+  return FormatMessage(MessageOf(fault.what), args);
 }
 
 bool PoseTakeable(const Pose& pose, int number, const std::string& label, Prompts& prompts) {

@@ -15,7 +15,7 @@ namespace kz {
 // away from the robot.
 
 // `fault` of the pose numbered `number` (from 1) labelled `label` (CP932),
-// as messages 300 to 302 name it: system text, for a message's argument.
+// as messages 300 to 302 name it, for a message's argument.
 std::string PoseFaultText(int number, const std::string& label, const PoseFault& fault);
 
 // A pose about to be taken into the motion as pose `number`, labelled

@@ -47,6 +47,18 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
 
 std::string SystemText(std::string_view utf8) { return Utf8ToCp932(utf8).value_or(std::string()); }
 
+std::string ShownFromCp932(std::string_view cp932) {
+  if (auto whole = Cp932ToUtf8(cp932)) return *whole;
+  std::string shown;
+  for (std::size_t i = 0; i < cp932.size();) {
+    const std::size_t length =
+        IsCp932LeadByte(static_cast<unsigned char>(cp932[i])) && i + 1 < cp932.size() ? 2 : 1;
+    shown += Cp932ToUtf8(cp932.substr(i, length)).value_or("\xEF\xBF\xBD");
+    i += length;
+  }
+  return shown;
+}
+
 std::string ShownAsSystemText(std::string_view utf8) {
   if (auto whole = Utf8ToCp932(utf8)) return *whole;
   std::string shown;

@@ -9,9 +9,10 @@ namespace kz {
 // Paths and settings values are UTF-8 inside the system, as the file system
 // and the settings file have them. Shift_JIS (code page 932) is kept in what
 // the robot or its original formats read (program text, block names, pose
-// labels, sound names, .KZI records, setup files) and in the texts of the
-// window's controls and messages ("system text"). A text that has no
-// counterpart in the other encoding gives nullopt.
+// labels, sound names, .KZI records, setup files), in file dialog requests
+// and in the pose clipboard ("system text"). The texts of the window's
+// controls and messages are UTF-8. A text that has no counterpart in the
+// other encoding gives nullopt.
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932);
 std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 
@@ -27,8 +28,12 @@ bool IsValidUtf8(std::string_view text);
 // does not end inside a character.
 std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes);
 
-// A UTF-8 text, such as a path, to be shown as system text: each character
-// CP932 lacks shows as '?', the rest as it is.
+// A CP932 text of the robot's formats (a label, block or sound name) to be
+// shown: UTF-8, with U+FFFD in place of bytes that are no CP932.
+std::string ShownFromCp932(std::string_view cp932);
+
+// A UTF-8 text the user typed for a name the robot reads, as CP932: each
+// character CP932 lacks becomes '?', the rest stays as it is.
 std::string ShownAsSystemText(std::string_view utf8);
 
 // True when `byte` opens a two-byte CP932 character.

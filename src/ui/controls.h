@@ -5,7 +5,8 @@
 
 namespace kz {
 
-// One window's controls, addressed by id. Text is system text (CP932).
+// One window's controls, addressed by id. Text is UTF-8, but for the pose
+// clipboard's, which holds pose text in CP932.
 // Writing a field's text raises the same change notification as typing;
 // setting a check box or a tab from the program raises none, as with the
 // platform's own controls.

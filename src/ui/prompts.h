@@ -23,8 +23,8 @@ enum class Button { kOk, kCancel, kYes, kNo };
 class Prompts {
  public:
   virtual ~Prompts() = default;
-  // `args` fill "%1", "%2" ...; they are system text (CP932). `details`
-  // (system text) is what the user may want to read beyond the message,
+  // `args` fill "%1", "%2" ...; they are UTF-8, as the table's texts. `details`
+  // (UTF-8) is what the user may want to read beyond the message,
   // such as a library's own English description of a failure; a prompt with
   // no place for them shows the message alone.
   virtual Button ShowMessage(int messageId, BoxKind kind, const std::vector<std::string>& args,

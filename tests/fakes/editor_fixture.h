@@ -55,13 +55,8 @@ class EditorFixture : public ::testing::Test {
     EnableEditing(*document, ui, true);
   }
 
-  // Labels of the tab row, in UTF-8.
-  std::vector<std::string> Tabs() const {
-    std::vector<std::string> labels;
-    for (const std::string& text : ui.TabTexts(1047))
-      labels.push_back(Cp932ToUtf8(text).value_or("?"));
-    return labels;
-  }
+  // Labels of the tab row.
+  std::vector<std::string> Tabs() const { return ui.TabTexts(1047); }
 
   std::string LabelOf(int pose) const {
     return Cp932ToUtf8(document->session.motion().poses[static_cast<std::size_t>(pose)].label)

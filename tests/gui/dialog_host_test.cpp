@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -11,7 +13,6 @@
 #include "app/about_dlg.h"
 #include "fakes/gui/modal_dialogs.h"
 #include "gui/qt_prompts.h"
-#include "platform/text_encoding.h"
 #include "ui/dialog_template.h"
 #include "ui/messages.h"
 
@@ -51,8 +52,8 @@ TEST(DialogHost, RadioGroupsListsAndTextFields) {
   QTest::mouseClick(host.Widget(11), Qt::LeftButton);
   EXPECT_TRUE(host.IsChecked(11));
 
-  host.AddListItem(20, SystemText("パターン0"));
-  host.AddListItem(20, SystemText("パターン1"));
+  host.AddListItem(20, "パターン0");
+  host.AddListItem(20, "パターン1");
   host.SelectListItem(20, 1);
   EXPECT_EQ(host.SelectedListItem(20), 1);
   host.SelectListItem(20, -1);
@@ -60,12 +61,28 @@ TEST(DialogHost, RadioGroupsListsAndTextFields) {
   host.ClearList(20);
   EXPECT_EQ(host.SelectedListItem(20), -1);
 
-  host.SetText(30, SystemText("voice\\303.wav"));
+  host.SetText(30, "voice\\303.wav");
   EXPECT_EQ(host.Text(30), "voice\\303.wav");
   using E = ControlEvent;
   EXPECT_EQ(logic.events,
             (std::vector<std::pair<int, E>>{{11, E::kClicked}, {30, E::kTextChanged}}))
       << "programmatic checks and list picks raise nothing";
+}
+
+// A path CP932 cannot hold shows whole in a list and in a field, and reads
+// back as it was.
+TEST(DialogHost, ListsAndFieldsShowAPathWithCharactersBeyondShiftJisWhole) {
+  const std::string path = "/home/u/Müller/ダンス🎵.KZI";
+  RecordingLogic logic;
+  DialogHost host(logic, kChoiceDialog);
+  host.show();
+  host.AddListItem(20, path);
+  EXPECT_EQ(qobject_cast<QComboBox*>(host.Widget(20))->itemText(0),
+            QStringLiteral("/home/u/Müller/ダンス🎵.KZI"));
+  host.SetText(30, path);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(host.Widget(30))->text(),
+            QStringLiteral("/home/u/Müller/ダンス🎵.KZI"));
+  EXPECT_EQ(host.Text(30), path);
 }
 
 TEST(AboutBox, ShowsTheIconTheVersionAndOk) {
@@ -118,19 +135,23 @@ TEST(MessageBoxes, EachKindHasItsIconAndButtons) {
   }
 }
 
-TEST(MessageBoxes, ArgumentsAreSystemText) {
+// A path CP932 cannot hold shows whole, its umlaut and emoji as they are.
+TEST(MessageBoxes, ArgumentsShowWhole) {
   QtPrompts prompts;
   testing::SeenMessageBox seen;
   testing::AnswerNextMessageBox(QMessageBox::Ok, seen);
-  prompts.ShowMessage(144, BoxKind::kOk, {SystemText("ポーズ1")});
-  EXPECT_EQ(seen.text, "ブロック名[ポーズ1]が見つかりませんでした") << seen.text.toStdString();
+  prompts.ShowMessage(kMsgNotAMotionProgram, BoxKind::kOk, {"/home/u/Müller/ダンス🎵.KZI"},
+                      "Müller 🎵");
+  EXPECT_TRUE(seen.text.contains(QStringLiteral("/home/u/Müller/ダンス🎵.KZI")))
+      << seen.text.toStdString();
+  EXPECT_EQ(seen.details, QStringLiteral("Müller 🎵"));
 }
 
 TEST(MessageBoxes, DetailsGoBehindTheBoxNotIntoItsText) {
   QtPrompts prompts;
   testing::SeenMessageBox withDetails;
   testing::AnswerNextMessageBox(QMessageBox::Ok, withDetails);
-  prompts.ShowMessage(kMsgFlashAirFailed, BoxKind::kOk, {SystemText("接続できません")},
+  prompts.ShowMessage(kMsgFlashAirFailed, BoxKind::kOk, {"接続できません"},
                       "Failed to connect to flashair port 80: Connection refused");
   EXPECT_EQ(withDetails.text, "FlashAirとの通信に失敗しました[接続できません]")
       << withDetails.text.toStdString();

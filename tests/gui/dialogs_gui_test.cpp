@@ -99,7 +99,7 @@ class DialogsGuiTest : public ::testing::Test {
   void ExpectControls(std::initializer_list<int> ids) {
     for (int id : ids) EXPECT_NE(dynamic_cast<Widget*>(host->Widget(id)), nullptr) << id;
   }
-  std::string Text(int id) const { return Cp932ToUtf8(host->Text(id)).value_or("?"); }
+  std::string Text(int id) const { return host->Text(id); }
   void Click(int id) { QTest::mouseClick(host->Widget(id), Qt::LeftButton); }
 
   TempFolder folder;
@@ -186,7 +186,7 @@ TEST_F(DialogsGuiTest, ANumberOutOfRangeKeepsTheDialogOpenOnItsField) {
   Click(1);
   EXPECT_TRUE(host->isVisible());
   EXPECT_THAT(ui.shownIds(), ::testing::ElementsAre(kMsgValueOutOfRange));
-  EXPECT_THAT(ui.shown[0].args, ::testing::ElementsAre(SystemText("待ち時間"), "0", "3000"));
+  EXPECT_THAT(ui.shown[0].args, ::testing::ElementsAre("待ち時間", "0", "3000"));
   EXPECT_TRUE(host->IsChecked(1058)) << "OK turns back to the side holding it";
   EXPECT_EQ(wait->text(), "99999");
   EXPECT_EQ(host->focusWidget(), wait);

@@ -80,8 +80,8 @@ TEST_F(EditorWindowGuiTest, TheTemplateBuildsEveryControlInItsInitialState) {
   for (const std::vector<int>& list : {buttons, boxes, fields, spins})
     for (int id : list) EXPECT_EQ(window->IsEnabled(id), !isOff(id)) << id;
 
-  EXPECT_EQ(Cp932ToUtf8(window->Text(ctl::kOriginPose)), "原点ポーズ");
-  EXPECT_EQ(Cp932ToUtf8(window->Text(ctl::kLoopCount)), "1");
+  EXPECT_EQ(window->Text(ctl::kOriginPose), "原点ポーズ");
+  EXPECT_EQ(window->Text(ctl::kLoopCount), "1");
   const struct {
     int spin, lower, upper;
   } ranges[] = {{1005, -1500, 1500}, {1043, -1500, 1500}, {1045, 20, 1000},
@@ -251,7 +251,7 @@ TEST_F(EditorWindowGuiTest, EnterRefusesAValueThatIsNoNumberAndKeepsTheFocusOnIt
   other.setFocus();
   QTest::keyClick(&other, Qt::Key_Return);
   EXPECT_THAT(ui.shownIds(), ElementsAre(kMsgValueOutOfRange));
-  EXPECT_EQ(Cp932ToUtf8(ui.shown[0].args[0]), "ID9(ヒザ)");
+  EXPECT_EQ(ui.shown[0].args[0], "ID9(ヒザ)");
   EXPECT_EQ(QApplication::focusWidget(), &field);
   EXPECT_EQ(field.selectedText(), "12a") << "ready to be typed over";
   EXPECT_EQ(document()->current().servo[7], before);
@@ -370,7 +370,7 @@ TEST_F(TypedValuesGuiTest, ATabChangeWithTextThatIsNoValueIsRefusedAndKeepsEvery
   TypeAGoodAndABadValue();
   QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(0).center());
   ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgValueOutOfRange));
-  EXPECT_THAT(ui.shown[0].args, ElementsAre(SystemText("ID2(股横回転)"), "-1500", "1500"));
+  EXPECT_THAT(ui.shown[0].args, ElementsAre("ID2(股横回転)", "-1500", "1500"));
   EXPECT_EQ(tabs.currentIndex(), 1);
   EXPECT_EQ(document()->session.currentPose(), 1);
   EXPECT_EQ(QApplication::focusWidget(), &Field(ctl::ServoField(0)));
@@ -458,7 +458,7 @@ TEST_F(TypedValuesGuiTest, TheLoopCountAndStartTimeRefuseTextOutsideTheirRange) 
     EXPECT_EQ(window->windowTitle(), kEditedTitle) << c.typed;
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgValueOutOfRange)) << c.typed;
-    EXPECT_THAT(ui.shown[0].args, ElementsAre(SystemText(c.name), c.lower, c.upper)) << c.typed;
+    EXPECT_THAT(ui.shown[0].args, ElementsAre(c.name, c.lower, c.upper)) << c.typed;
     EXPECT_EQ(QApplication::focusWidget(), &Field(c.field)) << c.typed;
     EXPECT_EQ(document()->session.motion(), before) << c.typed;
     EXPECT_EQ(SavedMotion().loopCount, 1) << c.typed;

@@ -106,7 +106,7 @@ TEST_F(StandCheckGuiTest, AMotionThatMayFallAsksFirstAndNoChangesNothing) {
     ASSERT_THAT(ui.shownIds(), ElementsAre(kMsgMayFall));
     EXPECT_EQ(ui.shown[0].kind, BoxKind::kYesNoQuestion);
     EXPECT_EQ(ui.shown[0].checkBoxTextId, kMsgDoNotAskAgain);
-    EXPECT_THAT(Cp932ToUtf8(ui.shown[0].args.at(0)).value_or(""), HasSubstr("速度超過: ID13"));
+    EXPECT_THAT(ui.shown[0].args.at(0), HasSubstr("速度超過: ID13"));
     EXPECT_EQ(Requests(), requests) << "nothing reached the card";
     EXPECT_EQ(ui.fileRequests.size(), fileDialogs + (command.id == ctl::kDirectExecute))
         << "no program file was asked for";
