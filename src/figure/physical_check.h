@@ -59,8 +59,8 @@ Vec3 CentreOfMass(const FigureData& data, const FigurePose& pose);
 std::vector<Vec3> SupportPolygon(const FigurePose& pose);
 
 // Every finding of the run in `timeline`, in time order of their starts.
-// The pose labels are the timeline moves' block names, as the program
-// text carries them (CP932).
+// The pose labels are the timeline moves' block names, which the program
+// text carries in CP932, given in UTF-8.
 std::vector<PhysicalFinding> CheckRun(const FigureData& data, const ServoTimeline& timeline);
 
 // The balance, collisions and limits at `seconds` into the run: the figure
