@@ -99,6 +99,9 @@ EditorMenuBar::EditorMenuBar(QWidget* parent, Hooks hooks)
   connect(preview_, &QAction::triggered, this, [this](bool shown) { hooks_.showPreview(shown); });
   balance_ = view->addAction(UiText({"重心と支持多角形(&B)", "&Balance"}));
   balance_->setCheckable(true);
+  balance_->setToolTip(UiText({"プレビューに重心、その床上の点と両足の支持多角形を描きます",
+                               "Draws the centre of mass, its point on the floor and the feet's "
+                               "support polygon in the preview"}));
   connect(balance_, &QAction::triggered, this, [this](bool shown) { hooks_.showBalance(shown); });
 
   QMenu* help = addMenu(UiText({"ヘルプ(&H)", "&Help"}));

@@ -45,6 +45,8 @@ void EditorStatusBar::Show(const CKZMotionDlg& editor, const QString& linkText) 
   underway_->setVisible(!underway.empty());
   cancel_->setText(UiText({"取消", "Cancel"}));
   cancel_->setAccessibleName(cancel_->text());
+  cancel_->setToolTip(UiText(
+      {"ロボットとのやり取りを取り消します", "Stops the exchange with the robot under way"}));
   cancel_->setVisible(!underway.empty());
   result_->setText(QString::fromStdString(editor.LastResult()));
 }
